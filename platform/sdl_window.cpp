@@ -1,0 +1,261 @@
+// The graphics window: one SDL2 window owned by a thread of its own, which opens
+// it, shows the picture that the drawing calls leave in the shared frame, and
+// turns the window's events into the input state that the game polls. The game
+// thread never calls SDL, except to push the wake-up event (SDL_PushEvent is
+// safe from any thread).
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "drawing_state.h"
+#include "frame_handoff.h"
+#include "graph.h"
+#include "screen.h"
+#include "sdl_events.h"
+
+namespace {
+
+constexpr char Caption[] = "Graph window application";
+constexpr char NotInGraphicsMode[] =
+    "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n";
+
+// The 16 EGA colours: 0 black ... 7 light grey, 8 dark grey ... 15 white.
+constexpr SDL_Color EgaColours[16] = {
+    {0, 0, 0, 255},       {0, 0, 170, 255},    {0, 170, 0, 255},    {0, 170, 170, 255},
+    {170, 0, 0, 255},     {170, 0, 170, 255},  {170, 85, 0, 255},   {170, 170, 170, 255},
+    {85, 85, 85, 255},    {85, 85, 255, 255},  {85, 255, 85, 255},  {85, 255, 255, 255},
+    {255, 85, 85, 255},   {255, 85, 255, 255}, {255, 255, 85, 255}, {255, 255, 255, 255},
+};
+
+// --- game thread ---
+bool InitGraphCalled = false;
+bool WindowOpen = false;
+
+// --- handed over once, from the window's thread to InitGraph ---
+std::mutex StartMutex;
+std::condition_variable StartReported;
+bool StartDone = false;
+bool StartSucceeded = false;
+// Registered before the window is reported open and never changed after.
+Uint32 WakeUpEvent = 0;
+
+// --- window's thread ---
+SDL_Window* Window = nullptr;
+SDL_Surface* FrameView = nullptr;  // the shared frame seen as an 8-bit paletted surface
+
+// The video backends SDL may try: only those whose display the environment
+// names. Left to itself SDL would fall back to an invisible off-screen window
+// when there is no display, and would complain on standard error while
+// looking for one.
+std::string NamedVideoDrivers() {
+  const auto named = [](const char* variable) {
+    const char* value = getenv(variable);
+    return value != nullptr && *value != '\0';
+  };
+  std::string drivers;
+  if (named("DISPLAY")) drivers = "x11";
+  if (named("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
+// Keeps whatever SDL or the window system say while connecting off standard
+// error, which belongs to the program's own failure report. The game thread
+// waits in InitGraph meanwhile, so nothing of the program's is lost.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+void IgnoreLogMessage(void*, int, SDL_LogPriority, const char*) {}
+
+bool ScreenHoldsWindow() {
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+  return desktop.w >= ScreenWidth && desktop.h >= ScreenHeight;
+}
+
+bool CreateFrameView() {
+  uint8_t* pixels = LockFrameForShowing().pixels;  // only its fixed address is wanted
+  UnlockFrameAfterShowing();
+  FrameView = SDL_CreateRGBSurfaceWithFormatFrom(pixels, ScreenWidth, ScreenHeight, 8, ScreenWidth,
+                                                 SDL_PIXELFORMAT_INDEX8);
+  if (FrameView == nullptr) return false;
+  SDL_Color colours[256];
+  for (int i = 0; i < 256; ++i) colours[i] = EgaColours[i % 16];
+  return SDL_SetPaletteColors(FrameView->format->palette, colours, 0, 256) == 0;
+}
+
+// Copies the frame into the window's surface and puts it on the screen.
+bool Present() {
+  SDL_Surface* target = SDL_GetWindowSurface(Window);  // new after a resize
+  if (target == nullptr) return false;
+  LockFrameForShowing();
+  const int copied = SDL_BlitSurface(FrameView, nullptr, target, nullptr);
+  UnlockFrameAfterShowing();
+  return copied == 0 && SDL_UpdateWindowSurface(Window) == 0;
+}
+
+bool OpenWindow(const std::string& drivers) {
+  QuietStandardError quiet;
+  SDL_LogSetOutputFunction(IgnoreLogMessage, nullptr);
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  // The plain window surface: on X11 it goes through shared memory, which
+  // opens several times faster than an OpenGL context and presents in well
+  // under a millisecond.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  // A press that gives the window the focus is a press in the window like
+  // any other; SDL would drop one that comes within 10 ms of the focus.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  // SDL would open the window on a screen too small to show it whole.
+  if (ScreenHoldsWindow()) {
+    Window = SDL_CreateWindow(Caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth,
+                              ScreenHeight, SDL_WINDOW_SHOWN);
+  }
+  if (Window != nullptr) {
+    WakeUpEvent = SDL_RegisterEvents(1);
+    if (WakeUpEvent != Uint32(-1) && CreateFrameView() && Present()) return true;
+    SDL_DestroyWindow(Window);
+    Window = nullptr;
+  }
+  SDL_Quit();  // also gives the signals their default handling back
+  return false;
+}
+
+void ReportStart(bool succeeded) {
+  std::lock_guard<std::mutex> lock(StartMutex);
+  StartDone = true;
+  StartSucceeded = succeeded;
+  StartReported.notify_one();
+}
+
+// Ends the program when the person closes the window, or when SDL has turned
+// Ctrl+C or SIGTERM into a quit request. Ends it from here, without running
+// the static destructors that the game thread may still be using.
+[[noreturn]] void EndProgram() { _exit(0); }
+
+void HandleWindowEvent(const SDL_WindowEvent& event, bool& presentWanted) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      EndProgram();
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      presentWanted = true;
+      break;
+    default:
+      break;
+  }
+}
+
+// SDL's handlers for SIGINT and SIGTERM only note the signal; the quit event
+// is made the next time this thread looks for events. Looking at least this
+// often keeps Ctrl+C prompt even when the signal went to the game's thread.
+constexpr int SignalCheckMs = 50;
+
+[[noreturn]] void ServeWindow() {
+  for (;;) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, SignalCheckMs) == 0) continue;
+    // Take every event that waits, then present once for all of them.
+    bool presentWanted = false;
+    do {
+      if (event.type == WakeUpEvent) {
+        presentWanted = true;
+      } else if (event.type == SDL_QUIT) {
+        EndProgram();
+      } else if (event.type == SDL_WINDOWEVENT) {
+        HandleWindowEvent(event.window, presentWanted);
+      } else {
+        TakeInputEvent(event);
+      }
+    } while (SDL_PollEvent(&event) != 0);
+    if (presentWanted) Present();
+  }
+}
+
+void RunWindowThread(const std::string& drivers) {
+  const bool opened = OpenWindow(drivers);
+  ReportStart(opened);
+  if (opened) ServeWindow();
+}
+
+[[noreturn]] void ReportNotInGraphicsMode() {
+  (void)!write(STDERR_FILENO, NotInGraphicsMode, sizeof NotInGraphicsMode - 1);
+  _exit(1);
+}
+
+}  // namespace
+
+void InitGraph(int16_t, int16_t, const char*) {
+  // The driver, mode and path are fixed by the game (16 colours, 640 x 480).
+  if (InitGraphCalled) return;
+  InitGraphCalled = true;
+  ResetDrawingState();
+  const std::string drivers = NamedVideoDrivers();
+  if (drivers.empty()) return;  // no display: the first drawing call reports it
+  try {
+    std::thread(RunWindowThread, drivers).detach();
+  } catch (const std::system_error&) {
+    return;
+  }
+  std::unique_lock<std::mutex> lock(StartMutex);
+  StartReported.wait(lock, [] { return StartDone; });
+  WindowOpen = StartSucceeded;
+}
+
+const Canvas& AcquireScreen() {
+  if (!WindowOpen) ReportNotInGraphicsMode();
+  return LockFrameForDrawing();
+}
+
+void ReleaseScreen() {
+  if (!UnlockFrameAfterDrawing()) return;  // the window's thread has been told already
+  SDL_Event wakeUp{};
+  wakeUp.type = WakeUpEvent;
+  SDL_PushEvent(&wakeUp);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LEAK_CHECKED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEAK_CHECKED_BUILD 1
+#endif
+#endif
+#ifdef LEAK_CHECKED_BUILD
+// libdbus, which SDL starts, loses a buffer for good when the system has no
+// session bus. Not ours to fix: keep it out of the leak report, and keep the
+// note that it was left out off standard error too.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif

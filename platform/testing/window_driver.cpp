@@ -1,0 +1,282 @@
+#include "window_driver.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// Requests on a window that has just gone away fail; the test sees an empty
+// result instead of Xlib ending the test program.
+int LastXError = 0;
+int RecordXError(Display*, XErrorEvent* event) {
+  LastXError = event->error_code;
+  return 0;
+}
+
+int ChannelValue(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1) == 0) ++shift;
+  const unsigned long maximum = mask >> shift;
+  return int(((pixel & mask) >> shift) * 255 / maximum);
+}
+
+Rgb ColourOf(const XImage* image, unsigned long pixel) {
+  return Rgb{uint8_t(ChannelValue(pixel, image->red_mask)), uint8_t(ChannelValue(pixel, image->green_mask)),
+             uint8_t(ChannelValue(pixel, image->blue_mask))};
+}
+
+}  // namespace
+
+struct WindowDriver::Connection {
+  Display* display = nullptr;
+  Window window = None;
+  Window cover = None;
+
+  std::string NameOf(Window candidate) {
+    std::string name;
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, candidate, netName, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr && type == utf8) {
+      name.assign(reinterpret_cast<char*>(data), count);
+    }
+    if (data != nullptr) XFree(data);
+    if (!name.empty()) return name;
+    char* plain = nullptr;
+    if (XFetchName(display, candidate, &plain) != 0 && plain != nullptr) {
+      name = plain;
+      XFree(plain);
+    }
+    return name;
+  }
+
+  bool Shown(Window candidate) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, candidate, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+  }
+
+  // The root's children, and theirs: a window manager, if any, puts each
+  // program's window inside a frame of its own.
+  std::vector<Window> TopLevelWindows() {
+    std::vector<Window> found;
+    const auto children = [this](Window parent) {
+      std::vector<Window> result;
+      Window root = None, parentOut = None, *list = nullptr;
+      unsigned int count = 0;
+      if (XQueryTree(display, parent, &root, &parentOut, &list, &count) != 0) {
+        result.assign(list, list + count);
+      }
+      if (list != nullptr) XFree(list);
+      return result;
+    };
+    for (Window top : children(DefaultRootWindow(display))) {
+      found.push_back(top);
+      for (Window inner : children(top)) found.push_back(inner);
+    }
+    return found;
+  }
+
+  KeyCode KeyCodeFor(const std::string& keysymName) {
+    const KeySym keysym = XStringToKeysym(keysymName.c_str());
+    return keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
+  }
+
+  void Key(KeyCode code, bool down) {
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    XFlush(display);
+  }
+};
+
+WindowDriver::WindowDriver(const std::string& display) : x_(new Connection) {
+  XSetErrorHandler(RecordXError);
+  x_->display = XOpenDisplay(display.c_str());
+  if (x_->display == nullptr) throw std::runtime_error("cannot open display " + display);
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(x_->display, &eventBase, &errorBase, &major, &minor)) {
+    XCloseDisplay(x_->display);
+    throw std::runtime_error("no XTEST on display " + display);
+  }
+}
+
+WindowDriver::~WindowDriver() {
+  Uncover();
+  XCloseDisplay(x_->display);
+}
+
+bool WindowDriver::FindWindow(const std::string& caption, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    for (Window candidate : x_->TopLevelWindows()) {
+      if (x_->Shown(candidate) && x_->NameOf(candidate) == caption) {
+        x_->window = candidate;
+        return true;
+      }
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+std::vector<std::string> WindowDriver::ShownCaptions() {
+  std::vector<std::string> captions;
+  for (Window candidate : x_->TopLevelWindows()) {
+    if (!x_->Shown(candidate)) continue;
+    const std::string name = x_->NameOf(candidate);
+    if (!name.empty()) captions.push_back(name);
+  }
+  return captions;
+}
+
+std::string WindowDriver::Caption() { return x_->NameOf(x_->window); }
+
+int WindowDriver::Width() {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(x_->display, x_->window, &attributes) != 0 ? attributes.width : 0;
+}
+
+int WindowDriver::Height() {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(x_->display, x_->window, &attributes) != 0 ? attributes.height : 0;
+}
+
+RgbImage WindowDriver::Capture() {
+  RgbImage result;
+  const int width = Width(), height = Height();
+  if (width <= 0 || height <= 0) return result;
+  XImage* image = XGetImage(x_->display, x_->window, 0, 0, unsigned(width), unsigned(height), AllPlanes,
+                            ZPixmap);
+  if (image == nullptr) return result;
+  result.width = width;
+  result.height = height;
+  result.pixels.reserve(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) result.pixels.push_back(ColourOf(image, XGetPixel(image, x, y)));
+  }
+  XDestroyImage(image);
+  return result;
+}
+
+Rgb WindowDriver::PixelAt(int x, int y) {
+  XImage* image = XGetImage(x_->display, x_->window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return Rgb{0, 0, 0};
+  const Rgb colour = ColourOf(image, XGetPixel(image, 0, 0));
+  XDestroyImage(image);
+  return colour;
+}
+
+void WindowDriver::Focus() {
+  XRaiseWindow(x_->display, x_->window);
+  XSetInputFocus(x_->display, x_->window, RevertToParent, CurrentTime);
+  XSync(x_->display, False);
+}
+
+void WindowDriver::Blur() {
+  XSetInputFocus(x_->display, None, RevertToNone, CurrentTime);
+  XSync(x_->display, False);
+}
+
+void WindowDriver::MovePointer(int x, int y) {
+  int rootX = 0, rootY = 0;
+  Window child = None;
+  XTranslateCoordinates(x_->display, x_->window, DefaultRootWindow(x_->display), x, y, &rootX, &rootY,
+                        &child);
+  XTestFakeMotionEvent(x_->display, DefaultScreen(x_->display), rootX, rootY, CurrentTime);
+  XFlush(x_->display);
+}
+
+void WindowDriver::PressButton(int button) {
+  XTestFakeButtonEvent(x_->display, unsigned(button), True, CurrentTime);
+  XFlush(x_->display);
+}
+
+void WindowDriver::ReleaseButton(int button) {
+  XTestFakeButtonEvent(x_->display, unsigned(button), False, CurrentTime);
+  XFlush(x_->display);
+}
+
+bool WindowDriver::PressKey(const std::string& keysymName) {
+  const KeyCode code = x_->KeyCodeFor(keysymName);
+  if (code == 0) return false;
+  x_->Key(code, true);
+  return true;
+}
+
+bool WindowDriver::ReleaseKey(const std::string& keysymName) {
+  const KeyCode code = x_->KeyCodeFor(keysymName);
+  if (code == 0) return false;
+  x_->Key(code, false);
+  return true;
+}
+
+bool WindowDriver::TapKey(const std::string& keysymName) {
+  return PressKey(keysymName) && ReleaseKey(keysymName);
+}
+
+bool WindowDriver::TypeText(const std::string& text) {
+  const KeyCode shift = x_->KeyCodeFor("Shift_L");
+  for (const char c : text) {
+    const KeySym keysym = KeySym(static_cast<unsigned char>(c));  // Latin-1 keysyms are the codes
+    const KeyCode code = XKeysymToKeycode(x_->display, keysym);
+    if (code == 0) return false;
+    const bool shifted = XkbKeycodeToKeysym(x_->display, code, 0, 0) != keysym;
+    if (shifted) x_->Key(shift, true);
+    x_->Key(code, true);
+    x_->Key(code, false);
+    if (shifted) x_->Key(shift, false);
+  }
+  return true;
+}
+
+void WindowDriver::RequestClose() {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = x_->window;
+  event.xclient.message_type = XInternAtom(x_->display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(x_->display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x_->display, x_->window, False, NoEventMask, &event);
+  XFlush(x_->display);
+}
+
+void WindowDriver::Cover(int x, int y, int width, int height) {
+  Uncover();
+  int rootX = 0, rootY = 0;
+  Window child = None;
+  XTranslateCoordinates(x_->display, x_->window, DefaultRootWindow(x_->display), x, y, &rootX, &rootY,
+                        &child);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = 0x3366cc;  // blue-grey: no colour the window itself shows
+  x_->cover = XCreateWindow(x_->display, DefaultRootWindow(x_->display), rootX, rootY, unsigned(width),
+                            unsigned(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                            CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(x_->display, x_->cover);
+  XSync(x_->display, False);
+  for (int tries = 0; tries < 1000 && !x_->Shown(x_->cover); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void WindowDriver::Uncover() {
+  if (x_->cover == None) return;
+  XDestroyWindow(x_->display, x_->cover);
+  x_->cover = None;
+  XSync(x_->display, False);
+}
+
+void WindowDriver::Sync() { XSync(x_->display, False); }

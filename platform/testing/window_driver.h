@@ -1,0 +1,77 @@
+#pragma once
+// Drives a program's top-level window through the X server, as a person at
+// the screen would: finds it by its caption, reads its picture back, moves the
+// pointer, presses buttons and keys (through the XTEST extension) and asks the
+// window to close as a window manager's close button does.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Rgb {
+  uint8_t r, g, b;
+  bool operator==(const Rgb& other) const { return r == other.r && g == other.g && b == other.b; }
+  bool operator!=(const Rgb& other) const { return !(*this == other); }
+};
+
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;  // row-major
+  const Rgb& At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+class WindowDriver {
+ public:
+  // Connects to the display (such as ":3"). Throws std::runtime_error when it
+  // cannot, or when the server lacks XTEST.
+  explicit WindowDriver(const std::string& display);
+  ~WindowDriver();
+  WindowDriver(const WindowDriver&) = delete;
+  WindowDriver& operator=(const WindowDriver&) = delete;
+
+  // Waits up to timeoutMs for a shown top-level window whose caption is exactly
+  // this, and drives it from then on. False when none came.
+  bool FindWindow(const std::string& caption, int timeoutMs);
+  // The captions of all shown top-level windows.
+  std::vector<std::string> ShownCaptions();
+
+  // --- of the window found ---
+  std::string Caption();
+  int Width();   // of the drawing area, in screen pixels
+  int Height();
+  RgbImage Capture();        // the whole drawing area; empty when it cannot be read
+  Rgb PixelAt(int x, int y);  // one pixel of it, read on its own
+
+  // Gives the window the keyboard focus (there is no window manager to do it).
+  void Focus();
+  // Takes the keyboard focus away from every window.
+  void Blur();
+  // Moves the pointer to window pixel (x, y); may lie outside the window.
+  void MovePointer(int x, int y);
+  // X button numbers: 1 left, 2 middle, 3 right.
+  void PressButton(int button);
+  void ReleaseButton(int button);
+  // Keys by their X keysym names ("a", "Escape", "Return", "Left", "F1",
+  // "KP_Home", "Control_L"). False when the keyboard has no such key.
+  bool PressKey(const std::string& keysymName);
+  bool ReleaseKey(const std::string& keysymName);
+  bool TapKey(const std::string& keysymName);  // press and release
+  // Types printable ASCII text, holding Shift where a character needs it.
+  // False (having typed what came before) at a character the keyboard lacks.
+  bool TypeText(const std::string& text);
+
+  // Sends WM_DELETE_WINDOW, as the close button of a window manager does.
+  void RequestClose();
+  // Lays a window of another colour over the area (window pixels) and takes
+  // it away again; taking it away exposes what it hid.
+  void Cover(int x, int y, int width, int height);
+  void Uncover();
+
+  // Waits until the server has handled every request sent so far.
+  void Sync();
+
+ private:
+  struct Connection;
+  std::unique_ptr<Connection> x_;
+};

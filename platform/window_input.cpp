@@ -1,0 +1,19 @@
+// The game's polls of mouse and keyboard: plain reads of the state that the
+// window's thread keeps up to date, so every call but ReadKeyChar returns at once.
+#include "graph.h"
+#include "input_state.h"
+
+// An SDL window on a desktop always has a pointer: the window system's core
+// pointer exists even with no mouse plugged in, and its events reach the window.
+bool InitMouse() { return true; }
+
+bool LeftButtonDown() { return (HeldButtons() & ButtonLeft) != 0; }
+
+void ReadMouseState(int32_t& x, int32_t& y, int32_t& buttons) {
+  CursorPosition(x, y);
+  buttons = HeldButtons();
+}
+
+bool KeyWaiting() { return HasKeyChar(); }
+
+uint8_t ReadKeyChar() { return TakeKeyChar(); }

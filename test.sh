@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the game and passes every test: a normal build with warnings as errors,
+# the same tests under AddressSanitizer + UndefinedBehaviorSanitizer, and the
+# cross-thread tests under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh test
+jobs=$(nproc)
+
+run_build() {  # dir, ctest label filter (empty: all), cmake options...
+  local dir=$1 label=$2; shift 2
+  echo "== $dir" >&2
+  cmake -S . -B "$dir" -DFIVE_TESTS=ON -DFIVE_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs" >/dev/null
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" ${label:+-L "$label"}
+}
+
+run_build build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  run_build build-asan "" -DCMAKE_BUILD_TYPE=Debug -DFIVE_SANITIZE=address
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  run_build build-tsan threads -DCMAKE_BUILD_TYPE=Debug -DFIVE_SANITIZE=thread
