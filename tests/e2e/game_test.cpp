@@ -1,0 +1,213 @@
+// The whole program, played the way a person plays it: build/fiveinarow in a
+// private Xvfb, clicks and keys through the X server, the board read back from
+// the window, the result line, standard error and the exit status.
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "window_driver.h"
+#include "xvfb_server.h"
+
+namespace {
+
+constexpr char Caption[] = "Graph window application";
+constexpr int StartMs = 15000;  // generous: sanitizer builds start slowly
+constexpr int AnswerMs = 5000;
+const Rgb White{255, 255, 255};
+
+bool Eventually(const std::function<bool()>& condition, int timeoutMs = AnswerMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+enum class Shown { Empty, Cross, Ellipse };
+
+// A cell as the picture shows it. The picture only ever gains pixels, so an
+// ellipse means the computer holds the cell, whatever was drawn there before.
+Shown CellShown(const RgbImage& image, int column, int row) {
+  if (image.width != 640 || image.height != 480) return Shown::Empty;  // the window has gone
+  const int left = (column - 1) * 32, top = (row - 1) * 24;
+  if (image.At(left + 1, top + 12) == White) return Shown::Ellipse;  // its leftmost point
+  if (image.At(left + 16, top + 12) == White) return Shown::Cross;   // where the diagonals meet
+  return Shown::Empty;
+}
+
+class Game : public testing::Test {
+ protected:
+  void Start(ChildSpec::Output output = ChildSpec::Output::Capture, const std::string& path = "") {
+    xvfb_ = std::make_unique<XvfbServer>(1024, 768);
+    ChildSpec spec;
+    spec.program = FIVEINAROW;
+    spec.environment = {{"DISPLAY", xvfb_->Display()}};
+    spec.unsetEnvironment = {"WAYLAND_DISPLAY"};
+    spec.standardOutput = output;
+    spec.standardOutputPath = path;
+    game_ = std::make_unique<ChildProcess>(spec);
+    window_ = std::make_unique<WindowDriver>(xvfb_->Display());
+    ASSERT_TRUE(window_->FindWindow(Caption, StartMs));
+    // the first picture is complete once the centre cell's ellipse shows
+    ASSERT_TRUE(Eventually([&] { return window_->PixelAt(289, 228) == White; }, StartMs));
+    window_->Focus();
+  }
+
+  // A click on a cell, held until the game has surely polled it, then released.
+  void Click(int column, int row) {
+    window_->MovePointer((column - 1) * 32 + 16, (row - 1) * 24 + 12);
+    window_->PressButton(1);
+    window_->Sync();
+    Pause(40);
+    window_->ReleaseButton(1);
+    window_->Sync();
+  }
+
+  // Clicks an empty cell and waits until its cross shows; returns false when
+  // the cross did not come (the game is over or stuck).
+  bool Move(int column, int row) {
+    Click(column, row);
+    return Eventually([&] { return CellShown(window_->Capture(), column, row) != Shown::Empty; });
+  }
+
+  void Key(const std::string& keysym) {
+    window_->TapKey(keysym);
+    window_->Sync();
+    Pause(40);  // into the game's queue before the next click
+  }
+
+  std::unique_ptr<XvfbServer> xvfb_;
+  std::unique_ptr<ChildProcess> game_;
+  std::unique_ptr<WindowDriver> window_;
+};
+
+TEST_F(Game, ThePersonPlaysToFiveInARowAndTheProgramSaysSo) {
+  Start();
+  // Fill columns 1 to 5 of a row with crosses; when the computer takes one of
+  // those cells, go on in the next row.
+  std::string line;
+  int row = 3;
+  bool over = false;
+  for (int moves = 0; !over; moves++) {
+    ASSERT_LT(moves, 60) << "no five after 60 moves";
+    const RgbImage board = window_->Capture();
+    int column = 0, crosses = 0;
+    for (int c = 1; c <= 5; c++) {
+      const Shown shown = CellShown(board, c, row);
+      if (shown == Shown::Ellipse) {
+        row++;
+        c = 0;
+        column = crosses = 0;
+      } else if (shown == Shown::Cross) {
+        crosses++;
+      } else if (column == 0) {
+        column = c;
+      }
+    }
+    ASSERT_NE(column, 0) << "five crosses in row " << row << " and no result line";
+    ASSERT_TRUE(Move(column, row));
+    over = game_->ReadLine(line, crosses == 4 ? AnswerMs : 0);
+  }
+  EXPECT_EQ(line, "1 VOITTI!");
+  // The person's five ends the turn: the computer draws nothing more.
+  const RgbImage final = window_->Capture();
+  Pause(100);
+  EXPECT_TRUE(window_->Capture().pixels == final.pixels);
+  for (int c = 1; c <= 5; c++) EXPECT_EQ(CellShown(final, c, row), Shown::Cross) << "column " << c;
+
+  // The program waits for one key in the window, then ends with status 0.
+  Pause(200);
+  EXPECT_EQ(kill(game_->Pid(), 0), 0) << "ended without waiting for a key";
+  Key("space");
+  const ChildResult result = game_->Wait(AnswerMs);
+  ASSERT_TRUE(result.exited) << Describe(result);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.standardOutput, "");
+  EXPECT_EQ(result.standardError, "");
+}
+
+TEST_F(Game, EscTypedWhileTheFirstTurnWaitsEndsTheGameAfterTheSecondMove) {
+  Start();
+  Key("Escape");
+  ASSERT_TRUE(Move(1, 1));
+  std::string line;
+  EXPECT_FALSE(game_->ReadLine(line, 300)) << "ended after one move: " << line;
+  ASSERT_TRUE(Move(1, 20));
+  ASSERT_TRUE(game_->ReadLine(line, AnswerMs));
+  EXPECT_EQ(line, "0 VOITTI!");
+  Key("q");
+  const ChildResult result = game_->Wait(AnswerMs);
+  ASSERT_TRUE(result.exited) << Describe(result);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.standardError, "");
+}
+
+TEST_F(Game, ClicksOnOccupiedCellsAndOtherKeysAreIgnored) {
+  Start();
+  // The first turn has read its key already: these are read by the second to
+  // fifth turns, so the game ends after the fifth move.
+  Key("a");
+  Key("Left");  // 0 and 75
+  Key("Escape");
+  Click(10, 10);  // the computer's mark: no move
+  Pause(100);
+  EXPECT_EQ(CellShown(window_->Capture(), 10, 10), Shown::Ellipse);
+  std::string line;
+  const int cells[5][2] = {{2, 2}, {4, 2}, {6, 2}, {8, 2}, {10, 2}};
+  for (int k = 0; k < 5; k++) {
+    ASSERT_FALSE(game_->ReadLine(line, 0)) << "ended after " << k << " moves";
+    ASSERT_TRUE(Move(cells[k][0], cells[k][1])) << "move " << k + 1;
+  }
+  ASSERT_TRUE(game_->ReadLine(line, AnswerMs));
+  EXPECT_EQ(line, "0 VOITTI!");
+  Key("Return");
+  const ChildResult result = game_->Wait(AnswerMs);
+  ASSERT_TRUE(result.exited) << Describe(result);
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+struct WriteFailure {
+  const char* name;
+  ChildSpec::Output output;
+  const char* path;
+  int status;
+};
+
+class ResultLineFailure : public Game, public testing::WithParamInterface<WriteFailure> {};
+
+// The result line cannot be written: the program says so on standard error,
+// ends with the error's number and does not wait for the final key.
+TEST_P(ResultLineFailure, IsReportedWithItsErrorNumber) {
+  Start(GetParam().output, GetParam().path);
+  Key("Escape");
+  ASSERT_TRUE(Move(3, 3));
+  Click(5, 5);  // the last move: the program ends without waiting for a key
+  const ChildResult result = game_->Wait(AnswerMs);
+  ASSERT_TRUE(result.exited) << Describe(result);
+  EXPECT_EQ(result.exitStatus, GetParam().status);
+  EXPECT_EQ(result.standardError.rfind("Runtime error " + std::to_string(GetParam().status), 0), 0u)
+      << result.standardError;
+  EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1);
+}
+
+const WriteFailure WriteFailures[] = {
+    {"FullDevice", ChildSpec::Output::ToFile, "/dev/full", 101},
+    {"ClosedDescriptor", ChildSpec::Output::Closed, "", 103},
+};
+INSTANTIATE_TEST_SUITE_P(Outputs, ResultLineFailure, testing::ValuesIn(WriteFailures),
+                         [](const testing::TestParamInfo<WriteFailure>& failure) {
+                           return std::string(failure.param.name);
+                         });
+
+}  // namespace
