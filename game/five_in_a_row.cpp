@@ -33,12 +33,16 @@ bool CheckWin() {
   bool found = false;
   for (int16_t side = CellComputer; side <= CellPlayer; side++)
     for (int16_t column = 1; column <= BoardSize; column++)
-      for (int16_t row = 1; row <= BoardSize; row++)
+      for (int16_t row = 1; row <= BoardSize; row++) {
+        // Every direction's try would start by reading this cell and give up:
+        // read it once instead.
+        if (Board[column][row] != side) continue;
         for (int16_t d = 0; d < DirectionCount; d++)
           if (FiveFrom(column, row, side, ColumnSteps[d], RowSteps[d])) {
             found = true;
             Winner = side;
             break;
           }
+      }
   return found;
 }
