@@ -14,7 +14,7 @@ numberFile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$numberFile" 2>/dev/null &
 xvfb=$!
 game=
-trap 'kill $game $xvfb 2>/dev/null; rm -f "$numberFile"' EXIT
+trap '[ -n "$game" ] && kill $game && wait $game; kill $xvfb; rm -f "$numberFile"' EXIT
 until [ -s "$numberFile" ]; do sleep 0.05; done
 export DISPLAY=":$(head -n 1 "$numberFile")"
 build/fiveinarow >/dev/null &
