@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,10 @@ bool StartSucceeded = false;
 // Registered before the window is reported open and never changed after.
 Uint32 WakeUpEvent = 0;
 
+// Set by the window's thread once it has stopped for good, at the program's end.
+std::atomic<bool> WindowThreadParked{false};
+constexpr Sint32 ParkCode = 1;  // the code of a wake-up event that asks it to stop
+
 // --- window's thread ---
 SDL_Window* Window = nullptr;
 SDL_Surface* FrameView = nullptr;  // the shared frame seen as an 8-bit paletted surface
@@ -73,7 +79,7 @@ class QuietStandardError {
  public:
   QuietStandardError() : saved_(dup(STDERR_FILENO)) {
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
+    if (null >= 0 && null != STDERR_FILENO) {
       dup2(null, STDERR_FILENO);
       close(null);
     }
@@ -177,6 +183,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event, bool& presentWanted) {
   }
 }
 
+// Takes no more events and shows nothing more: the program is ending.
+[[noreturn]] void Park() {
+  WindowThreadParked.store(true, std::memory_order_release);
+  for (;;) pause();
+}
+
 // SDL's handlers for SIGINT and SIGTERM only note the signal; the quit event
 // is made the next time this thread looks for events. Looking at least this
 // often keeps Ctrl+C prompt even when the signal went to the game's thread.
@@ -190,6 +202,7 @@ constexpr int SignalCheckMs = 50;
     bool presentWanted = false;
     do {
       if (event.type == WakeUpEvent) {
+        if (event.user.code == ParkCode) Park();
         presentWanted = true;
       } else if (event.type == SDL_QUIT) {
         EndProgram();
@@ -207,6 +220,20 @@ void RunWindowThread(const std::string& drivers) {
   const bool opened = OpenWindow(drivers);
   ReportStart(opened);
   if (opened) ServeWindow();
+}
+
+// Runs when the program ends normally (main returns, or exit is called),
+// before the static objects built ahead of InitGraph are destroyed: among
+// them is the input state, which the window's thread writes on every key and
+// button. The thread is stopped first, so it never touches them again.
+void StopWindowThreadAtExit() {
+  SDL_Event park{};
+  park.type = WakeUpEvent;
+  park.user.code = ParkCode;
+  if (SDL_PushEvent(&park) != 1) return;
+  for (int waited = 0; waited < 1000 && !WindowThreadParked.load(std::memory_order_acquire); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 [[noreturn]] void ReportNotInGraphicsMode() {
@@ -231,6 +258,7 @@ void InitGraph(int16_t, int16_t, const char*) {
   std::unique_lock<std::mutex> lock(StartMutex);
   StartReported.wait(lock, [] { return StartDone; });
   WindowOpen = StartSucceeded;
+  if (WindowOpen) atexit(StopWindowThreadAtExit);
 }
 
 const Canvas& AcquireScreen() {

@@ -333,7 +333,14 @@ TEST_F(WindowTest, EndsAtOnceWithStatus0WhenClosedOrTerminated) {
 }
 
 TEST_F(WindowTest, ReturningFromMainEndsCleanlyWithTheWindowStillOpen) {
-  probe_->Write("quit\n");
+  // As the game ends: it waits for a key, then returns from main at once,
+  // while the window's thread may still be queueing characters (under
+  // ThreadSanitizer this shows whether it writes to what is being torn down).
+  probe_->Write("keys 1\nquit\n");
+  for (int i = 0; i < 20; ++i) {
+    window_->TapKey("a");
+    window_->Sync();
+  }
   const ChildResult result = probe_->Wait(StartMs);
   EXPECT_TRUE(result.exited && result.exitStatus == 0) << Describe(result);
   EXPECT_EQ(result.standardError, "");

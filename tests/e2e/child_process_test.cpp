@@ -1,0 +1,97 @@
+// The child-process runner that the end-to-end tests start programs with,
+// tried on small shell scripts.
+#include <signal.h>
+
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+
+namespace {
+
+ChildSpec Shell(const std::string& script) {
+  ChildSpec spec;
+  spec.program = "sh";
+  spec.arguments = {"-c", script};
+  return spec;
+}
+
+constexpr int WaitMs = 10000;
+
+TEST(ChildProcessTest, CapturesBothOutputsAndTheExitStatus) {
+  const ChildResult result = RunChild(Shell("echo out; echo err >&2; printf more; exit 3"), WaitMs);
+  EXPECT_TRUE(result.exited);
+  EXPECT_FALSE(result.signalled || result.timedOut);
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(result.standardOutput, "out\nmore");
+  EXPECT_EQ(result.standardError, "err\n");
+}
+
+TEST(ChildProcessTest, SetsAndRemovesEnvironmentVariables) {
+  ChildSpec spec = Shell("printf '%s|%s|%s' \"$FIVE_A\" \"${HOME-none}\" \"${PATH:+kept}\"");
+  spec.environment = {{"FIVE_A", "one=two"}};
+  spec.unsetEnvironment = {"HOME"};
+  EXPECT_EQ(RunChild(spec, WaitMs).standardOutput, "one=two|none|kept");
+}
+
+TEST(ChildProcessTest, SendsStandardOutputToAFileOrClosesIt) {
+  ChildSpec toFile = Shell("target=$(readlink /proc/$$/fd/1); echo \"$target\" >&2");
+  toFile.standardOutput = ChildSpec::Output::ToFile;
+  toFile.standardOutputPath = "/dev/full";
+  EXPECT_EQ(RunChild(toFile, WaitMs).standardError, "/dev/full\n");
+
+  ChildSpec closed = Shell("if [ -e /proc/self/fd/1 ]; then echo open >&2; else echo closed >&2; fi");
+  closed.standardOutput = ChildSpec::Output::Closed;
+  EXPECT_EQ(RunChild(closed, WaitMs).standardError, "closed\n");
+}
+
+TEST(ChildProcessTest, TalksLineByLineThroughStandardInputAndOutput) {
+  ChildSpec spec = Shell("while read line; do echo \"got $line\"; done; echo bye");
+  spec.feedStandardInput = true;
+  ChildProcess child(spec);
+  std::string line;
+  ASSERT_TRUE(child.Write("first\n"));
+  ASSERT_TRUE(child.ReadLine(line, WaitMs));
+  EXPECT_EQ(line, "got first");
+  ASSERT_TRUE(child.Write("second\n"));
+  ASSERT_TRUE(child.ReadLine(line, WaitMs));
+  EXPECT_EQ(line, "got second");
+  child.CloseInput();
+  ASSERT_TRUE(child.ReadLine(line, WaitMs));
+  EXPECT_EQ(line, "bye");
+  EXPECT_FALSE(child.ReadLine(line, WaitMs));  // the end of its output
+  const ChildResult result = child.Wait(WaitMs);
+  EXPECT_TRUE(result.exited && result.exitStatus == 0) << Describe(result);
+}
+
+// A shell started with SIGINT ignored could never be interrupted; the child
+// must start with default handling whatever the test inherited.
+TEST(ChildProcessTest, ReportsTheEndingSignalWithDefaultHandlingRestored) {
+  struct sigaction ignore {}, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &previous);
+  const ChildResult result = RunChild(Shell("kill -INT $$; exit 0"), WaitMs);
+  sigaction(SIGINT, &previous, nullptr);
+  EXPECT_TRUE(result.signalled) << Describe(result);
+  EXPECT_EQ(result.signal, SIGINT);
+}
+
+TEST(ChildProcessTest, KillsAChildThatOutlivesTheWait) {
+  ChildSpec spec = Shell("echo started; exec sleep 60");
+  ChildProcess child(spec);
+  std::string line;
+  ASSERT_TRUE(child.ReadLine(line, WaitMs));
+  const ChildResult result = child.Wait(50);
+  EXPECT_TRUE(result.timedOut);
+  EXPECT_FALSE(result.exited || result.signalled);
+}
+
+TEST(ChildProcessTest, RefusesAProgramThatDoesNotExist) {
+  ChildSpec spec;
+  spec.program = "/nonexistent/program";
+  EXPECT_THROW(ChildProcess{spec}, std::runtime_error);
+}
+
+}  // namespace
