@@ -1,0 +1,359 @@
+// How quickly the real program answers, seen from outside as a person sees it:
+// from the start of its process to its first complete picture, from the
+// release of a press to the cross in the window, and the most memory the
+// process held. The program runs in a private Xvfb and is driven through the
+// X server with the tools of the end-to-end tests.
+//
+// Standard output: one row per figure, tab-separated: what, figure, goal, met.
+// Standard error: every sample.
+//
+// Every figure includes the cost of looking, and nothing is subtracted. After a
+// release the cross's pixel is read back in a tight loop, one XGetImage round
+// trip per read; the round trip's own cost is measured and printed beside the
+// figures. While the program starts, the window is looked for once a
+// millisecond instead: a tight loop there took the CPU and the X server from
+// the starting program and made its start measurably slower on a busy machine.
+#include <sys/types.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board.h"
+#include "board_drawing.h"
+#include "child_process.h"
+#include "memory_screen.h"
+#include "window_driver.h"
+#include "xvfb_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char Caption[] = "Graph window application";
+constexpr int WarmUpStarts = 1;  // not counted: the first start reads the program from disk
+constexpr int MeasuredStarts = 11;
+constexpr int MeasuredMoves = 30;
+constexpr int StartTimeoutMs = 10000;
+constexpr int CrossTimeoutMs = 2000;
+constexpr int PressHeldMs = 40;    // long enough for the game's poll to see the press
+constexpr int SettleMs = 20;       // lets the computer's answer reach the window
+constexpr auto StartPollGap = std::chrono::milliseconds(1);
+constexpr double StartGoalMs = 150;
+constexpr double CrossMedianGoalMs = 2;
+constexpr double MemoryGoalMiB = 40;
+const Rgb White{255, 255, 255};
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double Largest(const std::vector<double>& values) {
+  return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+double Smallest(const std::vector<double>& values) {
+  return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+// VmHWM of a running process, in KiB; -1 when it cannot be read.
+long PeakResidentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// The first picture of a game as DrawBoard draws it: the grid and the ellipse
+// in the centre cell, white (colour 15) on black.
+std::vector<bool> ExpectedFirstPicture() {
+  for (int16_t i = 1; i <= BoardSize; i++)
+    for (int16_t j = 1; j <= BoardSize; j++) Board[i][j] = CellEmpty;
+  Board[10][10] = CellComputer;
+  ResetMemoryScreen();
+  DrawBoard();
+  const Canvas& screen = MemoryScreen();
+  std::vector<bool> white(size_t(screen.width) * size_t(screen.height));
+  for (size_t k = 0; k < white.size(); k++) white[k] = screen.pixels[k] == ColourWhite;
+  return white;
+}
+
+int PixelsDiffering(const RgbImage& image, const std::vector<bool>& expected) {
+  if (image.width != ScreenWidth || image.height != ScreenHeight) return ScreenWidth * ScreenHeight;
+  int differing = 0;
+  for (size_t k = 0; k < expected.size(); k++) differing += (image.pixels[k] == White) != expected[k];
+  return differing;
+}
+
+// The picture is complete once the last pixel that DrawBoard adds shows: the
+// bottom edge of cell (20, 19) at the window's right edge; each drawing call
+// reaches the window whole, so everything drawn before it shows too. The other
+// pixels rule out what an unpainted window shows (the server's root pattern).
+bool FirstPictureShows(WindowDriver& window) {
+  if (window.PixelAt(639, 456) != White) return false;
+  const int white[][2] = {{289, 228}, {319, 228}, {304, 217}, {304, 239}, {0, 0}, {32, 479}};
+  const int black[][2] = {{2, 2}, {3, 2}, {2, 3}, {3, 3}, {304, 228}, {630, 470}};
+  for (const auto& p : white)
+    if (window.PixelAt(p[0], p[1]) != White) return false;
+  for (const auto& p : black)
+    if (window.PixelAt(p[0], p[1]) == White) return false;
+  return true;
+}
+
+class Session {
+ public:
+  explicit Session(const std::string& display) : display_(display), window_(display) {}
+
+  // Starts the program; returns the milliseconds from the start of its
+  // process to its first complete picture, or a negative number on failure.
+  // The milliseconds until its window showed go to windowShownMs.
+  double Start(double& windowShownMs) {
+    WaitUntilNoWindow();
+    ChildSpec spec;
+    spec.program = FIVEINAROW;
+    spec.environment = {{"DISPLAY", display_}};
+    spec.unsetEnvironment = {"WAYLAND_DISPLAY"};
+    const Clock::time_point started = Clock::now();
+    game_ = std::make_unique<ChildProcess>(spec);
+    while (!window_.FindWindow(Caption, 0)) {
+      if (MillisecondsSince(started) > StartTimeoutMs) return -1;
+      std::this_thread::sleep_for(StartPollGap);
+    }
+    windowShownMs = MillisecondsSince(started);
+    while (!FirstPictureShows(window_)) {
+      if (MillisecondsSince(started) > StartTimeoutMs) return -1;
+      std::this_thread::sleep_for(StartPollGap);
+    }
+    return MillisecondsSince(started);
+  }
+
+  WindowDriver& Window() { return window_; }
+  ChildProcess& Game() { return *game_; }
+
+  // Reads the peak memory, then closes the window and waits for the end.
+  long End() {
+    const long peak = PeakResidentKiB(game_->Pid());
+    window_.RequestClose();
+    const ChildResult result = game_->Wait(5000);
+    if (!result.exited || result.exitStatus != 0) {
+      fprintf(stderr, "  the program did not end cleanly: %s\n", Describe(result).c_str());
+    }
+    game_.reset();
+    return peak;
+  }
+
+ private:
+  // A window of the previous program may still be shown for a moment after
+  // that program ended; it must not be taken for the next one's.
+  void WaitUntilNoWindow() {
+    const Clock::time_point started = Clock::now();
+    for (;;) {
+      const auto captions = window_.ShownCaptions();
+      if (std::find(captions.begin(), captions.end(), Caption) == captions.end()) return;
+      if (MillisecondsSince(started) > StartTimeoutMs) throw std::runtime_error("old window stays");
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  std::string display_;
+  WindowDriver window_;
+  std::unique_ptr<ChildProcess> game_;
+};
+
+struct Cell {
+  int column, row;
+  int CentreX() const { return (column - 1) * CellWidth + CellWidth / 2; }
+  int CentreY() const { return (row - 1) * CellHeight + CellHeight / 2; }
+  int EllipseLeftX() const { return (column - 1) * CellWidth + 1; }
+};
+
+// Cells with odd column and odd row: no two touch, even diagonally, so the
+// person's crosses never make five in a row and the game goes on.
+std::vector<Cell> SeparateCells() {
+  std::vector<Cell> cells;
+  for (int row = 1; row <= BoardSize; row += 2)
+    for (int column = 1; column <= BoardSize; column += 2) cells.push_back(Cell{column, row});
+  return cells;
+}
+
+bool ShowsEmpty(WindowDriver& window, const Cell& cell) {
+  return window.PixelAt(cell.CentreX(), cell.CentreY()) != White &&
+         window.PixelAt(cell.EllipseLeftX(), cell.CentreY()) != White;
+}
+
+struct MoveSample {
+  double serverMs;  // release sent until the X server has handled it
+  double crossMs;   // release sent until the cross's centre pixel reads white
+};
+
+// Presses on the cell, holds the button long enough for the game to see it,
+// and times the release until the cross shows. False when no cross came.
+bool TimedMove(WindowDriver& window, const Cell& cell, MoveSample& sample) {
+  window.MovePointer(cell.CentreX(), cell.CentreY());
+  window.PressButton(1);
+  window.Sync();
+  std::this_thread::sleep_for(std::chrono::milliseconds(PressHeldMs));
+  const Clock::time_point released = Clock::now();
+  window.ReleaseButton(1);
+  window.Sync();
+  sample.serverMs = MillisecondsSince(released);
+  while (window.PixelAt(cell.CentreX(), cell.CentreY()) != White) {
+    if (MillisecondsSince(released) > CrossTimeoutMs) return false;
+  }
+  sample.crossMs = MillisecondsSince(released);
+  return true;
+}
+
+void PrintRow(const std::string& what, const std::string& figure, const std::string& goal,
+              const std::string& met) {
+  printf("%s\t%s\t%s\t%s\n", what.c_str(), figure.c_str(), goal.c_str(), met.c_str());
+}
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+const char* Met(bool met) { return met ? "yes" : "NO"; }
+
+struct StartFigures {
+  std::vector<double> pictureMs;  // process start to first complete picture
+  std::vector<double> windowMs;   // process start to the window shown
+  int wrongPictures = 0;          // first pictures unlike DrawBoard's
+};
+
+StartFigures MeasureStarts(Session& session, std::vector<double>& peaksMiB) {
+  const std::vector<bool> expected = ExpectedFirstPicture();
+  StartFigures figures;
+  for (int k = 0; k < WarmUpStarts + MeasuredStarts; k++) {
+    double shownMs = 0;
+    const double ms = session.Start(shownMs);
+    if (ms < 0) throw std::runtime_error("the first picture did not come");
+    const int differing = PixelsDiffering(session.Window().Capture(), expected);
+    figures.wrongPictures += differing != 0;
+    const long peakKiB = session.End();
+    const bool counted = k >= WarmUpStarts;
+    fprintf(stderr,
+            "start %2d: window shown after %6.1f ms, first picture after %6.1f ms%s, %d pixels unlike it, "
+            "VmHWM %ld KiB\n",
+            k + 1, shownMs, ms, counted ? "" : " (warm-up, not counted)", differing, peakKiB);
+    if (counted) {
+      figures.pictureMs.push_back(ms);
+      figures.windowMs.push_back(shownMs);
+    }
+    if (peakKiB > 0) peaksMiB.push_back(double(peakKiB) / 1024);
+  }
+  return figures;
+}
+
+struct MoveFigures {
+  std::vector<double> crossMs, serverMs;
+  std::vector<double> roundTripMs;  // one pixel read back from a still window
+};
+
+// Plays moves on cells that cannot make five until enough are timed; a game
+// the computer wins is ended and another started.
+MoveFigures MeasureMoves(Session& session, std::vector<double>& peaksMiB) {
+  MoveFigures figures;
+  const std::vector<Cell> cells = SeparateCells();
+  for (int game = 1; int(figures.crossMs.size()) < MeasuredMoves; game++) {
+    double shownMs = 0;
+    if (session.Start(shownMs) < 0) throw std::runtime_error("the first picture did not come");
+    WindowDriver& window = session.Window();
+    window.Focus();
+    for (int k = 0; k < 200; k++) {
+      const Clock::time_point asked = Clock::now();
+      window.PixelAt(0, 0);
+      figures.roundTripMs.push_back(MillisecondsSince(asked));
+    }
+    std::string line;
+    bool gameOver = false;
+    for (size_t next = 0; !gameOver && int(figures.crossMs.size()) < MeasuredMoves && next < cells.size();
+         next++) {
+      const Cell& cell = cells[next];
+      if (!ShowsEmpty(window, cell)) continue;  // the computer took it
+      MoveSample sample{};
+      if (TimedMove(window, cell, sample)) {
+        figures.crossMs.push_back(sample.crossMs);
+        figures.serverMs.push_back(sample.serverMs);
+        fprintf(stderr, "move %2zu at (%2d, %2d): release handled by the server after %.3f ms, "
+                "cross shown after %.3f ms\n",
+                figures.crossMs.size(), cell.column, cell.row, sample.serverMs, sample.crossMs);
+      } else {
+        fprintf(stderr, "move at (%d, %d): no cross within %d ms, not counted\n", cell.column, cell.row,
+                CrossTimeoutMs);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(SettleMs));
+      gameOver = session.Game().ReadLine(line, 0);  // the computer made five in a row
+    }
+    const long peakKiB = session.End();
+    fprintf(stderr, "game %d: VmHWM %ld KiB before its end%s\n", game, peakKiB,
+            gameOver ? " (the computer won)" : "");
+    if (peakKiB > 0) peaksMiB.push_back(double(peakKiB) / 1024);
+  }
+  return figures;
+}
+
+void PrintFigures(const StartFigures& starts, const MoveFigures& moves, const std::vector<double>& peaksMiB) {
+  const double startMedian = Median(starts.pictureMs);
+  const std::string startCount = std::to_string(starts.pictureMs.size());
+  PrintRow("Window: process start to first complete picture, median of " + startCount,
+           Fixed(startMedian, 1) + " ms (min " + Fixed(Smallest(starts.pictureMs), 1) + ", max " +
+               Fixed(Largest(starts.pictureMs), 1) + ")",
+           "<= " + Fixed(StartGoalMs, 0) + " ms",
+           Met(startMedian <= StartGoalMs && starts.wrongPictures == 0));
+  PrintRow("Window:   of which until the window is shown (median)", Fixed(Median(starts.windowMs), 1) + " ms",
+           "(included)", "-");
+  if (starts.wrongPictures != 0) {
+    PrintRow("Window: first pictures unlike DrawBoard's", std::to_string(starts.wrongPictures), "0",
+             Met(false));
+  }
+  const double crossMedian = Median(moves.crossMs);
+  const std::string moveCount = std::to_string(moves.crossMs.size());
+  PrintRow("Window: release to cross shown, median of " + moveCount + " moves", Fixed(crossMedian, 3) + " ms",
+           "<= " + Fixed(CrossMedianGoalMs, 0) + " ms", Met(crossMedian <= CrossMedianGoalMs));
+  PrintRow("Window: release to cross shown, worst of " + moveCount + " moves",
+           Fixed(Largest(moves.crossMs), 3) + " ms", "(reported)", "-");
+  PrintRow("Window:   of which release handled by the X server (median)",
+           Fixed(Median(moves.serverMs), 3) + " ms", "(included)", "-");
+  const std::string readCount = std::to_string(moves.roundTripMs.size());
+  PrintRow("Window:   one XGetImage pixel read-back (median of " + readCount + ")",
+           Fixed(Median(moves.roundTripMs), 3) + " ms", "(included)", "-");
+  const double peakMiB = Largest(peaksMiB);
+  PrintRow("Window: peak resident memory (VmHWM), largest of " + std::to_string(peaksMiB.size()) + " runs",
+           Fixed(peakMiB, 1) + " MiB", "<= " + Fixed(MemoryGoalMiB, 0) + " MiB",
+           Met(peakMiB > 0 && peakMiB <= MemoryGoalMiB));
+}
+
+}  // namespace
+
+int main() {
+  try {
+    XvfbServer xvfb(1024, 768);
+    Session session(xvfb.Display());
+    std::vector<double> peaksMiB;
+    const StartFigures starts = MeasureStarts(session, peaksMiB);
+    const MoveFigures moves = MeasureMoves(session, peaksMiB);
+    PrintFigures(starts, moves, peaksMiB);
+    return 0;
+  } catch (const std::exception& error) {
+    fprintf(stderr, "window_latency: %s\n", error.what());
+    return 1;
+  }
+}
