@@ -4,11 +4,20 @@
 
 namespace {
 
-// The six directions, in the order they are tried. Between them they reach every
-// line of five from one of its end cells.
-constexpr int16_t DirectionCount = 6;
-constexpr int16_t ColumnSteps[DirectionCount] = {-1, -1, -1, 0, +1, 0};
-constexpr int16_t RowSteps[DirectionCount] = {+1, 0, -1, -1, -1, +1};
+bool OnBoard(int16_t column, int16_t row) {
+  return column >= 1 && column <= BoardSize && row >= 1 && row <= BoardSize;
+}
+
+// The six directions, in the order they are tried, until one finds five.
+// Between them they reach every line of five from one of its end cells.
+bool FiveFromAnyDirection(int16_t column, int16_t row, int16_t side) {
+  return FiveFrom(column, row, side, -1, +1)    // left and down
+         || FiveFrom(column, row, side, -1, 0)  // left
+         || FiveFrom(column, row, side, -1, -1) // left and up
+         || FiveFrom(column, row, side, 0, -1)  // up
+         || FiveFrom(column, row, side, +1, -1) // right and up
+         || FiveFrom(column, row, side, 0, +1); // down
+}
 
 }  // namespace
 
@@ -21,7 +30,7 @@ bool FiveFrom(int16_t column, int16_t row, int16_t side, int16_t columnStep, int
       row += rowStep;
     }
     if (count == RunLength) break;
-    if (column > BoardSize || row > BoardSize || column < 1 || row < 1) break;
+    if (!OnBoard(column, row)) break;
     if (Board[column][row] != side) break;
   }
   if (count != RunLength) return false;
@@ -37,12 +46,10 @@ bool CheckWin() {
         // Every direction's try would start by reading this cell and give up:
         // read it once instead.
         if (Board[column][row] != side) continue;
-        for (int16_t d = 0; d < DirectionCount; d++)
-          if (FiveFrom(column, row, side, ColumnSteps[d], RowSteps[d])) {
-            found = true;
-            Winner = side;
-            break;
-          }
+        if (FiveFromAnyDirection(column, row, side)) {
+          found = true;
+          Winner = side;
+        }
       }
   return found;
 }
