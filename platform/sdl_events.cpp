@@ -78,6 +78,18 @@ void TakeKeyDown(const SDL_Keysym& keysym) {
   if (count > 0) QueueKeyChars(chars, count);  // a pair goes in whole
 }
 
+// Division that rounds down, also for negative positions: the window pixel just
+// left of the picture belongs to picture pixel -1, not 0.
+int32_t FloorDivide(int32_t numerator, int32_t denominator) {
+  const int32_t quotient = numerator / denominator;
+  return (numerator % denominator != 0 && numerator < 0) ? quotient - 1 : quotient;
+}
+
+void SetCursorFromWindow(int32_t windowX, int32_t windowY, const PictureScaling& scaling) {
+  SetCursorPosition(FloorDivide(windowX - scaling.left, scaling.factor),
+                    FloorDivide(windowY - scaling.top, scaling.factor));
+}
+
 void TakeText(const char* utf8) {
   uint8_t chars[SDL_TEXTINPUTEVENT_TEXT_SIZE];
   const int count = TranslateText(utf8, chars, int(sizeof chars));
@@ -86,18 +98,18 @@ void TakeText(const char* utf8) {
 
 }  // namespace
 
-void TakeInputEvent(const SDL_Event& event) {
+void TakeInputEvent(const SDL_Event& event, const PictureScaling& scaling) {
   switch (event.type) {
     case SDL_MOUSEMOTION:
       // While a button is held SDL keeps reporting the pointer outside the
       // window, with negative or too large coordinates; the game gets them as is.
-      SetCursorPosition(event.motion.x, event.motion.y);
+      SetCursorFromWindow(event.motion.x, event.motion.y, scaling);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       // The press's own position first, so a poll that sees the button sees
       // where it went down.
-      SetCursorPosition(event.button.x, event.button.y);
+      SetCursorFromWindow(event.button.x, event.button.y, scaling);
       const int32_t bit = ButtonBit(event.button.button);
       if (bit == 0) break;
       if (event.type == SDL_MOUSEBUTTONDOWN) {

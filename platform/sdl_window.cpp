@@ -7,11 +7,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -56,6 +58,14 @@ constexpr Sint32 ParkCode = 1;  // the code of a wake-up event that asks it to s
 // --- window's thread ---
 SDL_Window* Window = nullptr;
 SDL_Surface* FrameView = nullptr;  // the shared frame seen as an 8-bit paletted surface
+// The picture's place in the window, for the cursor: set as soon as a resize
+// is taken in, so the pointer events that follow it map by the new size.
+PictureScaling Scaling;
+// Set on a resize: the window's new surface is painted black around the picture.
+bool BordersWanted = true;
+// The frame as last copied out for an enlarged present, which is drawn
+// outside the frame's lock so the game's drawing never waits for it.
+uint8_t FrameCopy[ScreenWidth * ScreenHeight];
 
 // The video backends SDL may try: only those whose display the environment
 // names. Left to itself SDL would fall back to an invisible off-screen window
@@ -115,14 +125,99 @@ bool CreateFrameView() {
   return SDL_SetPaletteColors(FrameView->format->palette, colours, 0, 256) == 0;
 }
 
+// The picture enlarged by the largest whole factor that fits the window
+// (never less than 1), centred; a window smaller than the picture shows its
+// top-left part.
+PictureScaling ScalingForWindow(int32_t width, int32_t height) {
+  PictureScaling scaling;
+  scaling.factor = std::max(1, std::min(width / ScreenWidth, height / ScreenHeight));
+  scaling.left = std::max(0, (width - ScreenWidth * scaling.factor) / 2);
+  scaling.top = std::max(0, (height - ScreenHeight * scaling.factor) / 2);
+  return scaling;
+}
+
+// One pixel of the target's format, for the formats without a fast path.
+void StorePixel(uint8_t* at, Uint32 pixel, int bytes) {
+  switch (bytes) {
+    case 1:
+      *at = Uint8(pixel);
+      break;
+    case 2: {
+      const Uint16 narrow = Uint16(pixel);
+      memcpy(at, &narrow, 2);
+      break;
+    }
+    case 3:  // SDL keeps the three bytes in the order of the machine's integers
+      for (int i = 0; i < 3; ++i) {
+        const int shift = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 8 * i : 8 * (2 - i);
+        at[i] = Uint8(pixel >> shift);
+      }
+      break;
+    default:
+      memcpy(at, &pixel, 4);
+      break;
+  }
+}
+
+// Draws the picture into the target with each pixel a factor x factor square
+// (nearest neighbour, so every line stays sharp). Each enlarged row is built
+// once and copied down for the other factor - 1 rows. The target holds the
+// whole enlarged picture at the scaling's place.
+void DrawEnlarged(const uint8_t* picture, SDL_Surface* target, const PictureScaling& scaling) {
+  Uint32 colours[16];
+  for (int i = 0; i < 16; ++i) {
+    colours[i] = SDL_MapRGB(target->format, EgaColours[i].r, EgaColours[i].g, EgaColours[i].b);
+  }
+  const int factor = scaling.factor;
+  const int bytes = target->format->BytesPerPixel;
+  const size_t pitch = size_t(target->pitch);
+  const size_t rowBytes = size_t(ScreenWidth) * size_t(factor) * size_t(bytes);
+  uint8_t* row = static_cast<uint8_t*>(target->pixels) + size_t(scaling.top) * pitch +
+                 size_t(scaling.left) * size_t(bytes);
+  for (int y = 0; y < ScreenHeight; ++y, row += pitch * size_t(factor)) {
+    const uint8_t* from = picture + size_t(y) * ScreenWidth;
+    if (bytes == 4) {
+      Uint32* to = reinterpret_cast<Uint32*>(row);
+      for (int x = 0; x < ScreenWidth; ++x) {
+        const Uint32 colour = colours[from[x] & 15];
+        for (int k = 0; k < factor; ++k) *to++ = colour;
+      }
+    } else {
+      uint8_t* to = row;
+      for (int x = 0; x < ScreenWidth; ++x) {
+        for (int k = 0; k < factor; ++k, to += bytes) StorePixel(to, colours[from[x] & 15], bytes);
+      }
+    }
+    for (int k = 1; k < factor; ++k) memcpy(row + pitch * size_t(k), row, rowBytes);
+  }
+}
+
 // Copies the frame into the window's surface and puts it on the screen.
 bool Present() {
   SDL_Surface* target = SDL_GetWindowSurface(Window);  // new after a resize
   if (target == nullptr) return false;
-  LockFrameForShowing();
-  const int copied = SDL_BlitSurface(FrameView, nullptr, target, nullptr);
-  UnlockFrameAfterShowing();
-  return copied == 0 && SDL_UpdateWindowSurface(Window) == 0;
+  // The surface's own size decides, so nothing is ever drawn outside it.
+  const PictureScaling shown = ScalingForWindow(target->w, target->h);
+  if (BordersWanted || shown != Scaling) {
+    if (SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0)) != 0) return false;
+    BordersWanted = false;
+  }
+  Scaling = shown;
+  if (shown.factor == 1) {
+    // As fast as the plain window: SDL's own blit straight from the frame.
+    SDL_Rect at{shown.left, shown.top, ScreenWidth, ScreenHeight};
+    LockFrameForShowing();
+    const int copied = SDL_BlitSurface(FrameView, nullptr, target, &at);
+    UnlockFrameAfterShowing();
+    if (copied != 0) return false;
+  } else {
+    memcpy(FrameCopy, LockFrameForShowing().pixels, sizeof FrameCopy);
+    UnlockFrameAfterShowing();
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    DrawEnlarged(FrameCopy, target, shown);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  }
+  return SDL_UpdateWindowSurface(Window) == 0;
 }
 
 bool OpenWindow(const std::string& drivers) {
@@ -141,10 +236,13 @@ bool OpenWindow(const std::string& drivers) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   // SDL would open the window on a screen too small to show it whole.
   if (ScreenHoldsWindow()) {
+    // The person may resize or maximise it; the picture then grows by whole
+    // factors, never below its own size.
     Window = SDL_CreateWindow(Caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth,
-                              ScreenHeight, SDL_WINDOW_SHOWN);
+                              ScreenHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   }
   if (Window != nullptr) {
+    SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight);
     WakeUpEvent = SDL_RegisterEvents(1);
     if (WakeUpEvent != Uint32(-1) && CreateFrameView() && Present()) return true;
     SDL_DestroyWindow(Window);
@@ -170,10 +268,14 @@ void HandleWindowEvent(const SDL_WindowEvent& event, bool& presentWanted) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
       EndProgram();
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Scaling = ScalingForWindow(event.data1, event.data2);
+      BordersWanted = true;
+      presentWanted = true;
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
       presentWanted = true;
@@ -209,7 +311,7 @@ constexpr int SignalCheckMs = 50;
       } else if (event.type == SDL_WINDOWEVENT) {
         HandleWindowEvent(event.window, presentWanted);
       } else {
-        TakeInputEvent(event);
+        TakeInputEvent(event, Scaling);
       }
     } while (SDL_PollEvent(&event) != 0);
     if (presentWanted) Present();

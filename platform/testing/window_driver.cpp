@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -176,6 +177,26 @@ Rgb WindowDriver::PixelAt(int x, int y) {
   const Rgb colour = ColourOf(image, XGetPixel(image, 0, 0));
   XDestroyImage(image);
   return colour;
+}
+
+void WindowDriver::Resize(int width, int height) {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(x_->display, x_->window, &attributes) == 0) return;
+  int rootX = 0, rootY = 0;
+  Window child = None;
+  XTranslateCoordinates(x_->display, x_->window, DefaultRootWindow(x_->display), 0, 0, &rootX, &rootY,
+                        &child);
+  const auto place = [](int start, int size, int newSize, int screenSize) {
+    const int centred = start + size / 2 - newSize / 2;
+    return std::max(0, std::min(centred, screenSize - newSize));
+  };
+  const int screen = DefaultScreen(x_->display);
+  const int x = place(rootX, attributes.width, width, DisplayWidth(x_->display, screen));
+  const int y = place(rootY, attributes.height, height, DisplayHeight(x_->display, screen));
+  // A top-level window's place is given in the root's coordinates, also when a
+  // window manager has put it in a frame.
+  XMoveResizeWindow(x_->display, x_->window, x, y, unsigned(width), unsigned(height));
+  XSync(x_->display, False);
 }
 
 void WindowDriver::Focus() {

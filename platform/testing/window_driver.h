@@ -42,6 +42,11 @@ class WindowDriver {
   int Height();
   RgbImage Capture();        // the whole drawing area; empty when it cannot be read
   Rgb PixelAt(int x, int y);  // one pixel of it, read on its own
+  // Resizes the window to width x height about its centre, moved only as far
+  // as it takes to keep it whole on the screen (pixels off the screen cannot
+  // be read back), and waits until the server has done it. Without a window
+  // manager nothing holds the window to its minimum size.
+  void Resize(int width, int height);
 
   // Gives the window the keyboard focus (there is no window manager to do it).
   void Focus();

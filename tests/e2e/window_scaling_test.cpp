@@ -1,0 +1,384 @@
+// The window grown beyond its 640 x 480 picture, as a person resizing or
+// maximising it does: the picture shown enlarged by the largest whole factor
+// that fits, centred on black, and the cursor mapped back to the picture's
+// pixels. Seen through the X server, with the probe and with the whole program.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "window_driver.h"
+#include "xvfb_server.h"
+
+namespace {
+
+constexpr char Caption[] = "Graph window application";
+constexpr int PictureWidth = 640;
+constexpr int PictureHeight = 480;
+// Room all round even a 3x window, for the pointer to go beyond its edges.
+constexpr int ScreenWidth = 2560;
+constexpr int ScreenHeight = 1920;
+constexpr int StartMs = 15000;  // generous: sanitizer builds start slowly
+constexpr int AnswerMs = 10000;  // reading a 3x window back takes a while there too
+
+// The 16 colours the screen's indices stand for.
+const Rgb Palette[16] = {
+    {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},  {170, 0, 0},    {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+};
+const Rgb Black = Palette[0];
+const Rgb White = Palette[15];
+
+bool Eventually(const std::function<bool()>& condition, int timeoutMs = AnswerMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Where the picture should stand in a window: enlarged `factor` times with its
+// top-left corner at window pixel (left, top).
+struct Placement {
+  int factor;
+  int left;
+  int top;
+};
+
+// The picture's pixel (x, y) as a colour.
+using Picture = std::function<Rgb(int x, int y)>;
+
+// Where the window's picture differs from the picture enlarged at this
+// placement on black, pixel for pixel: empty when it shows exactly that.
+std::string Difference(const RgbImage& shown, int width, int height, const Placement& at,
+                       const Picture& picture) {
+  if (shown.width != width || shown.height != height) {
+    return "captured " + std::to_string(shown.width) + " x " + std::to_string(shown.height);
+  }
+  const int right = at.left + PictureWidth * at.factor, bottom = at.top + PictureHeight * at.factor;
+  int differing = 0;
+  std::string first;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool inPicture = x >= at.left && x < right && y >= at.top && y < bottom;
+      const Rgb expected = inPicture ? picture((x - at.left) / at.factor, (y - at.top) / at.factor) : Black;
+      if (shown.At(x, y) == expected) continue;
+      if (differing++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  }
+  return differing == 0 ? "" : std::to_string(differing) + " pixels differ, first at " + first;
+}
+
+// The window pixel for a pixel of the picture: the first or the last of the
+// factor x factor square that shows it.
+enum Corner { First, Last };
+int WindowPixel(int picturePixel, Corner corner, int factor, int start) {
+  return start + picturePixel * factor + (corner == Last ? factor - 1 : 0);
+}
+
+struct Pointing {
+  int x, y;              // the picture pixel the game should be told
+  Corner cornerX, cornerY;  // where in its enlarged square the pointer goes
+};
+
+std::string Position(int x, int y, int buttons) {
+  return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(buttons);
+}
+
+ChildSpec ProbeOn(const std::string& display) {
+  ChildSpec spec;
+  spec.program = WINDOW_PROBE;
+  spec.environment = {{"DISPLAY", display}};
+  spec.unsetEnvironment = {"WAYLAND_DISPLAY"};
+  spec.feedStandardInput = true;
+  return spec;
+}
+
+struct SizeCase {
+  const char* name;
+  int width, height;
+  Placement placement;  // worked out by hand
+};
+
+void PrintTo(const SizeCase& size, std::ostream* out) {
+  *out << size.width << " x " << size.height;
+}
+
+const SizeCase Sizes[] = {
+    {"Double", 1280, 960, {2, 0, 0}},
+    {"Triple", 1920, 1440, {3, 0, 0}},
+    {"DoubleCentredOnBlack", 1500, 1000, {2, 110, 20}},
+    {"WideWindowLimitedByItsHeight", 2000, 1000, {2, 360, 20}},
+    {"TallWindowLimitedByItsWidth", 1300, 1500, {2, 10, 270}},
+    {"SingleCentredOnBlack", 1000, 700, {1, 180, 110}},
+    // Only a window manager holds the window to its minimum size.
+    {"SmallerThanThePictureShowsItsTopLeft", 600, 400, {1, 0, 0}},
+};
+
+class ScaledWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb_ = std::make_unique<XvfbServer>(ScreenWidth, ScreenHeight);
+    probe_ = std::make_unique<ChildProcess>(ProbeOn(xvfb_->Display()));
+    std::string line;
+    ASSERT_TRUE(probe_->ReadLine(line, StartMs)) << probe_->StandardErrorSoFar();
+    ASSERT_EQ(line, "ready");
+    window_ = std::make_unique<WindowDriver>(xvfb_->Display());
+    ASSERT_TRUE(window_->FindWindow(Caption, StartMs));
+    window_->Focus();
+  }
+
+  std::string Ask(const std::string& command) {
+    std::string line;
+    if (!probe_->Write(command + "\n") || !probe_->ReadLine(line, AnswerMs)) {
+      return "no answer; standard error: " + probe_->StandardErrorSoFar();
+    }
+    return line;
+  }
+
+  // The probe's 640 x 480 screen of colour indices, as a picture.
+  Picture Screen() {
+    const std::string path =
+        ::testing::TempDir() + "window_scaling_test_screen." + std::to_string(probe_->Pid());
+    EXPECT_EQ(Ask("dump " + path), "ok");
+    std::ifstream file(path, std::ios::binary);
+    auto indices = std::make_shared<std::vector<uint8_t>>((std::istreambuf_iterator<char>(file)),
+                                                          std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    EXPECT_EQ(indices->size(), size_t(PictureWidth) * PictureHeight);
+    indices->resize(size_t(PictureWidth) * PictureHeight);
+    return [indices](int x, int y) { return Palette[(*indices)[size_t(y) * PictureWidth + size_t(x)] & 15]; };
+  }
+
+  // Waits until the window, of this size, shows exactly the probe's screen at
+  // the placement; returns the last difference seen.
+  std::string ShownDifference(int width, int height, const Placement& at) {
+    const Picture screen = Screen();
+    std::string difference;
+    Eventually([&] {
+      difference = Difference(window_->Capture(), width, height, at, screen);
+      return difference.empty();
+    });
+    return difference;
+  }
+
+  // Waits until ReadMouseState answers this; returns the last answer.
+  std::string MouseSoon(const std::string& expected) {
+    std::string answer;
+    Eventually([&] { return (answer = Ask("mouse")) == expected; });
+    return answer;
+  }
+
+  std::unique_ptr<XvfbServer> xvfb_;
+  std::unique_ptr<ChildProcess> probe_;
+  std::unique_ptr<WindowDriver> window_;
+};
+
+class ScaledWindowSize : public ScaledWindow, public testing::WithParamInterface<SizeCase> {};
+
+TEST_P(ScaledWindowSize, ShowsThePictureEnlargedPixelForPixelOnBlack) {
+  const SizeCase& size = GetParam();
+  window_->Resize(size.width, size.height);
+  ASSERT_EQ(window_->Width(), size.width);
+  ASSERT_EQ(window_->Height(), size.height);
+  EXPECT_EQ(ShownDifference(size.width, size.height, size.placement), "");
+  // Drawing after the resize shows enlarged too, with no further call; the
+  // rectangle's corners are one pixel from the picture's edges.
+  for (const char* command : {"line 40 30 200 100", "rect 1 1 638 478", "ellipse 500 300 0 360 60 40"}) {
+    SCOPED_TRACE(command);
+    ASSERT_EQ(Ask(command), "ok");
+    EXPECT_EQ(ShownDifference(size.width, size.height, size.placement), "");
+  }
+}
+
+TEST_P(ScaledWindowSize, PointerPositionsMapBackToThePicturesPixels) {
+  const SizeCase& size = GetParam();
+  const Placement& at = size.placement;
+  window_->Resize(size.width, size.height);
+  ASSERT_EQ(ShownDifference(size.width, size.height, at), "");
+  const auto moveTo = [&](const Pointing& to) {
+    window_->MovePointer(WindowPixel(to.x, to.cornerX, at.factor, at.left),
+                         WindowPixel(to.y, to.cornerY, at.factor, at.top));
+  };
+
+  // Presses inside the picture: the corners of cell (3, 4), whose frame lines
+  // it shares with its neighbours, a point inside it, and the picture's corners
+  // (the last of which a window smaller than the picture does not show).
+  std::vector<Pointing> presses = {
+      {64, 72, First, First}, {96, 96, Last, Last},   {80, 84, Last, First},
+      {79, 83, First, Last},  {0, 0, First, First},
+  };
+  if (size.width >= PictureWidth) presses.push_back({639, 479, Last, Last});
+  for (const Pointing& press : presses) {
+    SCOPED_TRACE(Position(press.x, press.y, 0));
+    moveTo(press);
+    ASSERT_EQ(MouseSoon(Position(press.x, press.y, 0)), Position(press.x, press.y, 0));
+    window_->PressButton(1);
+    EXPECT_EQ(MouseSoon(Position(press.x, press.y, 1)), Position(press.x, press.y, 1));
+    EXPECT_EQ(Ask("down?"), "1");
+    window_->ReleaseButton(1);
+    EXPECT_EQ(MouseSoon(Position(press.x, press.y, 0)), Position(press.x, press.y, 0));
+  }
+
+  // A drag out of the picture, and out of the window where it reaches no
+  // further: a pixel's worth left of or above the picture is pixel -1, not 0.
+  window_->PressButton(1);
+  const Pointing drag[] = {
+      {-1, -1, Last, Last},     {-1, 5, First, Last},   {-3, 500, First, Last},
+      {640, 480, First, First}, {700, -7, Last, First},
+  };
+  for (const Pointing& to : drag) {
+    SCOPED_TRACE(Position(to.x, to.y, 1));
+    moveTo(to);
+    EXPECT_EQ(MouseSoon(Position(to.x, to.y, 1)), Position(to.x, to.y, 1));
+  }
+  window_->ReleaseButton(1);
+  EXPECT_EQ(MouseSoon(Position(700, -7, 0)), Position(700, -7, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScaledWindowSize, testing::ValuesIn(Sizes),
+                         [](const testing::TestParamInfo<SizeCase>& size) {
+                           return std::string(size.param.name);
+                         });
+
+TEST_F(ScaledWindow, EachResizeStartsAfreshAndTheOwnSizeIsAsAtTheStart) {
+  ASSERT_EQ(ShownDifference(PictureWidth, PictureHeight, {1, 0, 0}), "");
+  // Larger, smaller but still enlarged, not enlarged, and back at its own size:
+  // nothing of the bigger pictures may be left in the borders.
+  const SizeCase steps[] = {
+      {"3x", 1920, 1440, {3, 0, 0}},
+      {"2x centred", 1500, 1000, {2, 110, 20}},
+      {"1x centred", 1000, 700, {1, 180, 110}},
+      {"own size", PictureWidth, PictureHeight, {1, 0, 0}},
+  };
+  for (const SizeCase& step : steps) {
+    SCOPED_TRACE(step.name);
+    window_->Resize(step.width, step.height);
+    EXPECT_EQ(ShownDifference(step.width, step.height, step.placement), "");
+    const Pointing inCell{100, 50, Last, First};
+    window_->MovePointer(WindowPixel(inCell.x, inCell.cornerX, step.placement.factor, step.placement.left),
+                         WindowPixel(inCell.y, inCell.cornerY, step.placement.factor, step.placement.top));
+    EXPECT_EQ(MouseSoon("100 50 0"), "100 50 0");
+  }
+  // At its own size the window is what it was: positions reach the game as
+  // they are, beyond the window's edges too while the button is held.
+  EXPECT_EQ(window_->Width(), PictureWidth);
+  EXPECT_EQ(window_->Height(), PictureHeight);
+  window_->MovePointer(639, 479);
+  EXPECT_EQ(MouseSoon("639 479 0"), "639 479 0");
+  window_->PressButton(1);
+  window_->MovePointer(-1, -40);
+  EXPECT_EQ(MouseSoon("-1 -40 1"), "-1 -40 1");
+  window_->ReleaseButton(1);
+  EXPECT_EQ(MouseSoon("-1 -40 0"), "-1 -40 0");
+}
+
+// --- the whole program in a grown window ---
+
+// The picture that an enlarged window shows, taken at the first pixel of
+// each square; Difference then tells whether the whole window shows it so.
+Picture PictureIn(const RgbImage& shown, const Placement& at) {
+  auto image = std::make_shared<RgbImage>(shown);
+  return [image, at](int x, int y) {
+    const int wx = at.left + x * at.factor, wy = at.top + y * at.factor;
+    return wx < image->width && wy < image->height ? image->At(wx, wy) : Rgb{1, 2, 3};
+  };
+}
+
+class ScaledGame : public testing::Test {
+ protected:
+  static constexpr int Width = 1280;
+  static constexpr int Height = 960;
+  static constexpr Placement Twice{2, 0, 0};
+
+  void SetUp() override {
+    xvfb_ = std::make_unique<XvfbServer>(ScreenWidth, ScreenHeight);
+    ChildSpec spec;
+    spec.program = FIVEINAROW;
+    spec.environment = {{"DISPLAY", xvfb_->Display()}};
+    spec.unsetEnvironment = {"WAYLAND_DISPLAY"};
+    game_ = std::make_unique<ChildProcess>(spec);
+    window_ = std::make_unique<WindowDriver>(xvfb_->Display());
+    ASSERT_TRUE(window_->FindWindow(Caption, StartMs));
+    // the first picture is complete once the centre cell's ellipse shows
+    ASSERT_TRUE(Eventually([&] { return window_->PixelAt(289, 228) == White; }, StartMs));
+    window_->Focus();
+  }
+
+  // Whether the window shows a cleanly enlarged picture with this pixel white.
+  bool ShowsWhite(int x, int y) {
+    const RgbImage shown = window_->Capture();
+    const Picture picture = PictureIn(shown, Twice);
+    lastDifference_ = Difference(shown, Width, Height, Twice, picture);
+    return lastDifference_.empty() && picture(x, y) == White;
+  }
+
+  // A click on the enlarged area of a picture pixel, held until the game has
+  // surely polled it, then released.
+  void Click(int x, int y) {
+    window_->MovePointer(x * Twice.factor + 1, y * Twice.factor);
+    window_->PressButton(1);
+    window_->Sync();
+    Pause(40);
+    window_->ReleaseButton(1);
+    window_->Sync();
+  }
+
+  void Key(const std::string& keysym) {
+    window_->TapKey(keysym);
+    window_->Sync();
+    Pause(40);  // into the game's queue before the next click
+  }
+
+  std::unique_ptr<XvfbServer> xvfb_;
+  std::unique_ptr<ChildProcess> game_;
+  std::unique_ptr<WindowDriver> window_;
+  std::string lastDifference_;
+};
+
+TEST_F(ScaledGame, AClickOnACellsEnlargedAreaMarksThatCellAndTheGameEndsAsAtItsOwnSize) {
+  window_->Resize(Width, Height);
+  // The computer's first mark, enlarged: the leftmost point of its ellipse.
+  ASSERT_TRUE(Eventually([&] { return ShowsWhite(289, 228); })) << lastDifference_;
+  // The middle of cell (3, 4), where its cross's diagonals meet; an ellipse
+  // never covers the middle of its cell.
+  ASSERT_FALSE(ShowsWhite(80, 84)) << lastDifference_;
+  ASSERT_EQ(lastDifference_, "");
+
+  Key("Escape");  // read at the start of the second turn
+  Click(70, 80);  // inside cell (3, 4); unenlarged, this window pixel lies in cell (5, 7)
+  EXPECT_TRUE(Eventually([&] { return ShowsWhite(80, 84); })) << lastDifference_;
+  std::string line;
+  EXPECT_FALSE(game_->ReadLine(line, 300)) << "ended after one move: " << line;
+
+  // A corner cell the computer's answer has not taken (the leftmost point of
+  // an ellipse would show there).
+  int column = 1, row = 20;
+  if (ShowsWhite(1, 468)) column = 20, row = 1;
+  const int middleX = (column - 1) * 32 + 16, middleY = (row - 1) * 24 + 12;
+  Click(middleX, middleY);
+  EXPECT_TRUE(Eventually([&] { return ShowsWhite(middleX, middleY); })) << lastDifference_;
+  ASSERT_TRUE(game_->ReadLine(line, AnswerMs));
+  EXPECT_EQ(line, "0 VOITTI!");
+  Key("q");
+  const ChildResult result = game_->Wait(AnswerMs);
+  ASSERT_TRUE(result.exited) << Describe(result);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.standardOutput, "");
+  EXPECT_EQ(result.standardError, "");
+}
+
+}  // namespace
