@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the game and passes every test: a normal build with warnings as errors
 # (with one scripted game under Valgrind), the same tests under AddressSanitizer
-# + UndefinedBehaviorSanitizer, the cross-thread tests under ThreadSanitizer,
-# and a clang build, warnings as errors too, that runs the unit tests and the
-# libFuzzer targets: their kept corpora, then a short fuzz run of each.
+# + UndefinedBehaviorSanitizer, the cross-thread and window tests under
+# ThreadSanitizer, and a clang build, warnings as errors too, that runs the unit
+# tests and the libFuzzer targets: their kept corpora, then a short fuzz run of
+# each.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
@@ -21,5 +22,5 @@ run_build build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_build build-asan "" -DCMAKE_BUILD_TYPE=Debug -DFIVE_SANITIZE=address
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  run_build build-tsan threads -DCMAKE_BUILD_TYPE=Debug -DFIVE_SANITIZE=thread
+  run_build build-tsan 'threads|window' -DCMAKE_BUILD_TYPE=Debug -DFIVE_SANITIZE=thread
 run_build build-fuzz "unit|fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++

@@ -94,9 +94,9 @@ ChildProcess::ChildProcess(const ChildSpec& spec) {
   int errorEnds[2] = {-1, -1};
   int inputEnds[2] = {-1, -1};  // a socket pair, so a write to a gone reader fails without SIGPIPE
   if (pipe2(errorEnds, O_CLOEXEC) != 0) Fail("pipe", errno);
-  if (spec.standardOutput == ChildSpec::Output::Capture && pipe2(outputEnds, O_CLOEXEC) != 0) {
-    Fail("pipe", errno);
-  }
+  const bool outputPiped = spec.standardOutput == ChildSpec::Output::Capture ||
+                           spec.standardOutput == ChildSpec::Output::BrokenPipe;
+  if (outputPiped && pipe2(outputEnds, O_CLOEXEC) != 0) Fail("pipe", errno);
   if (spec.feedStandardInput && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputEnds) != 0) {
     Fail("socketpair", errno);
   }
@@ -110,6 +110,7 @@ ChildProcess::ChildProcess(const ChildSpec& spec) {
   }
   switch (spec.standardOutput) {
     case ChildSpec::Output::Capture:
+    case ChildSpec::Output::BrokenPipe:
       posix_spawn_file_actions_adddup2(&actions, outputEnds[1], STDOUT_FILENO);
       break;
     case ChildSpec::Output::ToFile:
@@ -145,6 +146,10 @@ ChildProcess::ChildProcess(const ChildSpec& spec) {
 
   for (int end : {outputEnds[1], errorEnds[1], inputEnds[1]}) {
     if (end >= 0) close(end);
+  }
+  if (spec.standardOutput == ChildSpec::Output::BrokenPipe) {
+    close(outputEnds[0]);  // the child's end now leads nowhere
+    outputEnds[0] = -1;
   }
   outputPipe_ = outputEnds[0];
   errorPipe_ = errorEnds[0];
@@ -222,6 +227,12 @@ bool ChildProcess::ReadLine(std::string& line, int timeoutMs) {
 
 void ChildProcess::SendSignal(int signal) {
   if (!reaped_) kill(pid_, signal);
+}
+
+bool ChildProcess::HasEnded() {
+  if (reaped_) return true;
+  siginfo_t info{};
+  return waitid(P_PID, id_t(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
 }
 
 bool ChildProcess::Reap(int options) {

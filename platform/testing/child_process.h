@@ -1,8 +1,8 @@
 #pragma once
 // Runs a program as a child process for tests: with extra environment
 // variables, its standard output and standard error captured (or its output
-// sent to a file, or closed), its standard input fed from the test, and a
-// bounded wait for its end. Plain POSIX; no window system.
+// sent to a file, closed, or into a pipe nobody reads), its standard input fed
+// from the test, and a bounded wait for its end. Plain POSIX; no window system.
 #include <sys/types.h>
 
 #include <string>
@@ -17,7 +17,9 @@ struct ChildSpec {
   std::vector<std::pair<std::string, std::string>> environment;
   std::vector<std::string> unsetEnvironment;
 
-  enum class Output { Capture, ToFile, Closed };
+  // BrokenPipe: a pipe whose reading end is closed as soon as the child has
+  // started, so every write of the child's fails with EPIPE (and raises SIGPIPE).
+  enum class Output { Capture, ToFile, Closed, BrokenPipe };
   Output standardOutput = Output::Capture;
   std::string standardOutputPath;  // for ToFile, opened write-only (e.g. /dev/full)
 
@@ -65,6 +67,10 @@ class ChildProcess {
   const std::string& StandardErrorSoFar() const { return error_; }
 
   void SendSignal(int signal);
+
+  // True once the child has ended. Returns at once and leaves the child to
+  // Wait, which still reports how it ended.
+  bool HasEnded();
 
   // Waits up to timeoutMs for the child to end; past that kills it and reports
   // timedOut. Collects the rest of both outputs. Waiting again returns the

@@ -1,6 +1,7 @@
 // The whole program, played the way a person plays it: build/fiveinarow in a
 // private Xvfb, clicks and keys through the X server, the board read back from
 // the window, the result line, standard error and the exit status.
+#include <errno.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -81,6 +82,16 @@ class Game : public testing::Test {
     return Eventually([&] { return CellShown(window_->Capture(), column, row) != Shown::Empty; });
   }
 
+  // The first cell of the row, from the left, that the picture shows empty:
+  // the computer may have taken any cell picked in advance.
+  int FirstEmptyColumn(int row) {
+    const RgbImage board = window_->Capture();
+    for (int column = 1; column <= 20; column++)
+      if (CellShown(board, column, row) == Shown::Empty) return column;
+    return 1;
+  }
+  bool MoveInRow(int row) { return Move(FirstEmptyColumn(row), row); }
+
   void Key(const std::string& keysym) {
     window_->TapKey(keysym);
     window_->Sync();
@@ -140,10 +151,10 @@ TEST_F(Game, ThePersonPlaysToFiveInARowAndTheProgramSaysSo) {
 TEST_F(Game, EscTypedWhileTheFirstTurnWaitsEndsTheGameAfterTheSecondMove) {
   Start();
   Key("Escape");
-  ASSERT_TRUE(Move(1, 1));
+  ASSERT_TRUE(MoveInRow(1));
   std::string line;
   EXPECT_FALSE(game_->ReadLine(line, 300)) << "ended after one move: " << line;
-  ASSERT_TRUE(Move(1, 20));
+  ASSERT_TRUE(MoveInRow(20));
   ASSERT_TRUE(game_->ReadLine(line, AnswerMs));
   EXPECT_EQ(line, "0 VOITTI!");
   Key("q");
@@ -164,10 +175,13 @@ TEST_F(Game, ClicksOnOccupiedCellsAndOtherKeysAreIgnored) {
   Pause(100);
   EXPECT_EQ(CellShown(window_->Capture(), 10, 10), Shown::Ellipse);
   std::string line;
-  const int cells[5][2] = {{2, 2}, {4, 2}, {6, 2}, {8, 2}, {10, 2}};
+  // every other cell of row 2, so that the crosses never make five
+  int column = 0;
   for (int k = 0; k < 5; k++) {
     ASSERT_FALSE(game_->ReadLine(line, 0)) << "ended after " << k << " moves";
-    ASSERT_TRUE(Move(cells[k][0], cells[k][1])) << "move " << k + 1;
+    do column += 2;
+    while (CellShown(window_->Capture(), column, 2) != Shown::Empty);
+    ASSERT_TRUE(Move(column, 2)) << "move " << k + 1;
   }
   ASSERT_TRUE(game_->ReadLine(line, AnswerMs));
   EXPECT_EQ(line, "0 VOITTI!");
@@ -191,8 +205,8 @@ class ResultLineFailure : public Game, public testing::WithParamInterface<WriteF
 TEST_P(ResultLineFailure, IsReportedWithItsErrorNumber) {
   Start(GetParam().output, GetParam().path);
   Key("Escape");
-  ASSERT_TRUE(Move(3, 3));
-  Click(5, 5);  // the last move: the program ends without waiting for a key
+  ASSERT_TRUE(MoveInRow(3));
+  Click(FirstEmptyColumn(5), 5);  // the last move: the program ends without waiting for a key
   const ChildResult result = game_->Wait(AnswerMs);
   ASSERT_TRUE(result.exited) << Describe(result);
   EXPECT_EQ(result.exitStatus, GetParam().status);
@@ -204,6 +218,8 @@ TEST_P(ResultLineFailure, IsReportedWithItsErrorNumber) {
 const WriteFailure WriteFailures[] = {
     {"FullDevice", ChildSpec::Output::ToFile, "/dev/full", 101},
     {"ClosedDescriptor", ChildSpec::Output::Closed, "", 103},
+    // A pipe whose reader has gone: the write fails rather than SIGPIPE ending the program.
+    {"BrokenPipe", ChildSpec::Output::BrokenPipe, "", EPIPE},
 };
 INSTANTIATE_TEST_SUITE_P(Outputs, ResultLineFailure, testing::ValuesIn(WriteFailures),
                          [](const testing::TestParamInfo<WriteFailure>& failure) {
