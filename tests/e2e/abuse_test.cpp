@@ -20,30 +20,17 @@
 
 #include "child_process.h"
 #include "window_driver.h"
+#include "window_expectations.h"
 #include "xvfb_server.h"
 
 namespace {
 
-constexpr char Caption[] = "Graph window application";
-constexpr char NotInGraphicsMode[] =
-    "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n";
 constexpr int Width = 640;
 constexpr int Height = 480;
-constexpr int StartMs = 15000;  // generous: sanitizer builds start slowly
 constexpr int AnswerMs = 5000;
 constexpr int EndMs = 1000;     // closing or a signal ends the program within this
-const Rgb White{255, 255, 255};
 
-bool Eventually(const std::function<bool()>& condition, int timeoutMs = AnswerMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 bool IsResultLine(const std::string& line) { return line == "0 VOITTI!" || line == "1 VOITTI!"; }
 

@@ -15,25 +15,14 @@
 
 #include "child_process.h"
 #include "window_driver.h"
+#include "window_expectations.h"
 #include "xvfb_server.h"
 
 namespace {
 
-constexpr char Caption[] = "Graph window application";
-constexpr int StartMs = 15000;  // generous: sanitizer builds start slowly
 constexpr int AnswerMs = 5000;
-const Rgb White{255, 255, 255};
 
-bool Eventually(const std::function<bool()>& condition, int timeoutMs = AnswerMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 enum class Shown { Empty, Cross, Ellipse };
 

@@ -17,38 +17,20 @@
 
 #include "child_process.h"
 #include "window_driver.h"
+#include "window_expectations.h"
 #include "xvfb_server.h"
 
 namespace {
 
-constexpr char Caption[] = "Graph window application";
 constexpr int PictureWidth = 640;
 constexpr int PictureHeight = 480;
 // Room all round even a 3x window, for the pointer to go beyond its edges.
 constexpr int ScreenWidth = 2560;
 constexpr int ScreenHeight = 1920;
-constexpr int StartMs = 15000;  // generous: sanitizer builds start slowly
 constexpr int AnswerMs = 10000;  // reading a 3x window back takes a while there too
 
-// The 16 colours the screen's indices stand for.
-const Rgb Palette[16] = {
-    {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},  {170, 0, 0},    {170, 0, 170},
-    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
-};
-const Rgb Black = Palette[0];
-const Rgb White = Palette[15];
 
-bool Eventually(const std::function<bool()>& condition, int timeoutMs = AnswerMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // Where the picture should stand in a window: enlarged `factor` times with its
 // top-left corner at window pixel (left, top).
@@ -171,14 +153,14 @@ class ScaledWindow : public testing::Test {
     Eventually([&] {
       difference = Difference(window_->Capture(), width, height, at, screen);
       return difference.empty();
-    });
+    }, AnswerMs);
     return difference;
   }
 
   // Waits until ReadMouseState answers this; returns the last answer.
   std::string MouseSoon(const std::string& expected) {
     std::string answer;
-    Eventually([&] { return (answer = Ask("mouse")) == expected; });
+    Eventually([&] { return (answer = Ask("mouse")) == expected; }, AnswerMs);
     return answer;
   }
 
@@ -352,7 +334,7 @@ class ScaledGame : public testing::Test {
 TEST_F(ScaledGame, AClickOnACellsEnlargedAreaMarksThatCellAndTheGameEndsAsAtItsOwnSize) {
   window_->Resize(Width, Height);
   // The computer's first mark, enlarged: the leftmost point of its ellipse.
-  ASSERT_TRUE(Eventually([&] { return ShowsWhite(289, 228); })) << lastDifference_;
+  ASSERT_TRUE(Eventually([&] { return ShowsWhite(289, 228); }, AnswerMs)) << lastDifference_;
   // The middle of cell (3, 4), where its cross's diagonals meet; an ellipse
   // never covers the middle of its cell.
   ASSERT_FALSE(ShowsWhite(80, 84)) << lastDifference_;
@@ -360,7 +342,7 @@ TEST_F(ScaledGame, AClickOnACellsEnlargedAreaMarksThatCellAndTheGameEndsAsAtItsO
 
   Key("Escape");  // read at the start of the second turn
   Click(70, 80);  // inside cell (3, 4); unenlarged, this window pixel lies in cell (5, 7)
-  EXPECT_TRUE(Eventually([&] { return ShowsWhite(80, 84); })) << lastDifference_;
+  EXPECT_TRUE(Eventually([&] { return ShowsWhite(80, 84); }, AnswerMs)) << lastDifference_;
   std::string line;
   EXPECT_FALSE(game_->ReadLine(line, 300)) << "ended after one move: " << line;
 
@@ -370,7 +352,7 @@ TEST_F(ScaledGame, AClickOnACellsEnlargedAreaMarksThatCellAndTheGameEndsAsAtItsO
   if (ShowsWhite(1, 468)) column = 20, row = 1;
   const int middleX = (column - 1) * 32 + 16, middleY = (row - 1) * 24 + 12;
   Click(middleX, middleY);
-  EXPECT_TRUE(Eventually([&] { return ShowsWhite(middleX, middleY); })) << lastDifference_;
+  EXPECT_TRUE(Eventually([&] { return ShowsWhite(middleX, middleY); }, AnswerMs)) << lastDifference_;
   ASSERT_TRUE(game_->ReadLine(line, AnswerMs));
   EXPECT_EQ(line, "0 VOITTI!");
   Key("q");

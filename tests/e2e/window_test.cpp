@@ -16,35 +16,16 @@
 
 #include "child_process.h"
 #include "window_driver.h"
+#include "window_expectations.h"
 #include "xvfb_server.h"
 
 namespace {
 
-constexpr char Caption[] = "Graph window application";
-constexpr char NotInGraphicsMode[] =
-    "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n";
 constexpr int Width = 640;
 constexpr int Height = 480;
-constexpr int StartMs = 15000;  // generous: sanitizer builds start slowly
 constexpr int AnswerMs = 5000;
 
-// The 16 colours the screen's indices stand for.
-const Rgb Palette[16] = {
-    {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},  {170, 0, 0},    {170, 0, 170},
-    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
-};
-const Rgb Black = Palette[0];
-const Rgb White = Palette[15];
 
-bool Eventually(const std::function<bool()>& condition, int timeoutMs = AnswerMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
 
 ChildSpec ProbeOn(const std::string& display) {
   ChildSpec spec;

@@ -12,27 +12,17 @@
 
 #include "child_process.h"
 #include "window_driver.h"
+#include "window_expectations.h"
 #include "xvfb_server.h"
 
 namespace {
 
-constexpr char Caption[] = "Graph window application";
 constexpr int ValgrindErrorStatus = 99;  // not a status the program itself gives
 // Everything is some 20 to 50 times slower under Valgrind.
 constexpr int StartMs = 120000;
 constexpr int AnswerMs = 30000;
-const Rgb White{255, 255, 255};
 
-bool Eventually(const std::function<bool()>& condition, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 class ProgramUnderValgrind : public testing::Test {
  protected:
