@@ -115,7 +115,7 @@ class Abuse : public testing::Test {
   // come within maxMoves moves.
   bool PlayUntilResultLine(int maxMoves, std::string& line, bool neverFive = false) {
     for (int moves = 0; moves < maxMoves; moves++) {
-      if (game_->HasEnded()) return game_->ReadLine(line, 0);
+      if (game_->HasEnded()) return game_->ReadLine(line, AnswerMs);
       MoveOnEmptyCell(neverFive);
       if (game_->ReadLine(line, 20)) return true;
     }
@@ -263,8 +263,11 @@ TEST_F(Flood, RandomPressesDragsAndKeysNeitherKillNorJamTheGame) {
       lineCame = game_->ReadLine(line, 0);
       ASSERT_TRUE(lineCame) << "a click on an empty cell was not taken";
     }
+    // After many turns the computer's marks fill the board and can make five;
+    // keys still queued then serve as the final key, and the program ends at
+    // once. Its line is in the pipe by then, but maybe not yet read.
     if (!lineCame && game_->HasEnded()) {
-      lineCame = game_->ReadLine(line, 0);
+      lineCame = game_->ReadLine(line, AnswerMs);
       ASSERT_TRUE(lineCame) << "ended in the flood without a result line: "
                             << Describe(game_->Wait(AnswerMs));
     }
