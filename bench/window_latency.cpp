@@ -124,12 +124,12 @@ class Session {
   // The milliseconds until its window showed go to windowShownMs.
   double Start(double& windowShownMs) {
     WaitUntilNoWindow();
-    ChildSpec spec;
-    spec.program = FIVEINAROW;
-    spec.environment = {{"DISPLAY", display_}};
-    spec.unsetEnvironment = {"WAYLAND_DISPLAY"};
+    ChildSpec launch;
+    launch.program = FIVEINAROW;
+    launch.environment = {{"DISPLAY", display_}};
+    launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
     const Clock::time_point started = Clock::now();
-    game_ = std::make_unique<ChildProcess>(spec);
+    game_ = std::make_unique<ChildProcess>(launch);
     while (!window_.FindWindow(Caption, 0)) {
       if (MillisecondsSince(started) > StartTimeoutMs) return -1;
       std::this_thread::sleep_for(StartPollGap);

@@ -25,14 +25,14 @@ int MillisecondsLeft(Clock::time_point deadline) {
   return left.count() > 0 ? int(left.count()) : 0;
 }
 
-std::vector<std::string> ChildEnvironment(const ChildSpec& spec) {
+std::vector<std::string> ChildEnvironment(const ChildSpec& launch) {
   std::vector<std::string> result;
-  const auto replaced = [&spec](const std::string& entry) {
+  const auto replaced = [&launch](const std::string& entry) {
     const std::string name = entry.substr(0, entry.find('='));
-    for (const auto& variable : spec.environment) {
+    for (const auto& variable : launch.environment) {
       if (variable.first == name) return true;
     }
-    for (const auto& variable : spec.unsetEnvironment) {
+    for (const auto& variable : launch.unsetEnvironment) {
       if (variable == name) return true;
     }
     return false;
@@ -40,7 +40,7 @@ std::vector<std::string> ChildEnvironment(const ChildSpec& spec) {
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (!replaced(*entry)) result.emplace_back(*entry);
   }
-  for (const auto& variable : spec.environment) result.push_back(variable.first + "=" + variable.second);
+  for (const auto& variable : launch.environment) result.push_back(variable.first + "=" + variable.second);
   return result;
 }
 
@@ -89,32 +89,32 @@ std::string Describe(const ChildResult& result) {
   return text + "; standard error: \"" + result.standardError + "\"";
 }
 
-ChildProcess::ChildProcess(const ChildSpec& spec) {
+ChildProcess::ChildProcess(const ChildSpec& launch) {
   int outputEnds[2] = {-1, -1};
   int errorEnds[2] = {-1, -1};
   int inputEnds[2] = {-1, -1};  // a socket pair, so a write to a gone reader fails without SIGPIPE
   if (pipe2(errorEnds, O_CLOEXEC) != 0) Fail("pipe", errno);
-  const bool outputPiped = spec.standardOutput == ChildSpec::Output::Capture ||
-                           spec.standardOutput == ChildSpec::Output::BrokenPipe;
+  const bool outputPiped = launch.standardOutput == ChildSpec::Output::Capture ||
+                           launch.standardOutput == ChildSpec::Output::BrokenPipe;
   if (outputPiped && pipe2(outputEnds, O_CLOEXEC) != 0) Fail("pipe", errno);
-  if (spec.feedStandardInput && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputEnds) != 0) {
+  if (launch.feedStandardInput && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputEnds) != 0) {
     Fail("socketpair", errno);
   }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (spec.feedStandardInput) {
+  if (launch.feedStandardInput) {
     posix_spawn_file_actions_adddup2(&actions, inputEnds[1], STDIN_FILENO);
   } else {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   }
-  switch (spec.standardOutput) {
+  switch (launch.standardOutput) {
     case ChildSpec::Output::Capture:
     case ChildSpec::Output::BrokenPipe:
       posix_spawn_file_actions_adddup2(&actions, outputEnds[1], STDOUT_FILENO);
       break;
     case ChildSpec::Output::ToFile:
-      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, spec.standardOutputPath.c_str(),
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, launch.standardOutputPath.c_str(),
                                        O_WRONLY | O_CREAT | O_TRUNC, 0644);
       break;
     case ChildSpec::Output::Closed:
@@ -123,9 +123,9 @@ ChildProcess::ChildProcess(const ChildSpec& spec) {
   }
   posix_spawn_file_actions_adddup2(&actions, errorEnds[1], STDERR_FILENO);
 
-  std::vector<std::string> argumentStrings{spec.program};
-  argumentStrings.insert(argumentStrings.end(), spec.arguments.begin(), spec.arguments.end());
-  std::vector<std::string> environmentStrings = ChildEnvironment(spec);
+  std::vector<std::string> argumentStrings{launch.program};
+  argumentStrings.insert(argumentStrings.end(), launch.arguments.begin(), launch.arguments.end());
+  std::vector<std::string> environmentStrings = ChildEnvironment(launch);
   const std::vector<char*> argv = PointersTo(argumentStrings);
   const std::vector<char*> envp = PointersTo(environmentStrings);
   // The child starts with every signal at its default handling and none
@@ -140,14 +140,14 @@ ChildProcess::ChildProcess(const ChildSpec& spec) {
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   const int spawnError =
-      posix_spawnp(&pid_, spec.program.c_str(), &actions, &attributes, argv.data(), envp.data());
+      posix_spawnp(&pid_, launch.program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
 
   for (int end : {outputEnds[1], errorEnds[1], inputEnds[1]}) {
     if (end >= 0) close(end);
   }
-  if (spec.standardOutput == ChildSpec::Output::BrokenPipe) {
+  if (launch.standardOutput == ChildSpec::Output::BrokenPipe) {
     close(outputEnds[0]);  // the child's end now leads nowhere
     outputEnds[0] = -1;
   }
@@ -163,7 +163,7 @@ ChildProcess::ChildProcess(const ChildSpec& spec) {
     for (int end : {outputPipe_, errorPipe_, input_}) {
       if (end >= 0) close(end);
     }
-    Fail("cannot start " + spec.program, spawnError);
+    Fail("cannot start " + launch.program, spawnError);
   }
 }
 
@@ -276,8 +276,8 @@ ChildResult ChildProcess::Wait(int timeoutMs) {
   return result_;
 }
 
-ChildResult RunChild(const ChildSpec& spec, int timeoutMs) {
-  ChildProcess child(spec);
+ChildResult RunChild(const ChildSpec& launch, int timeoutMs) {
+  ChildProcess child(launch);
   child.CloseInput();
   return child.Wait(timeoutMs);
 }

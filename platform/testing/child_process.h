@@ -47,7 +47,7 @@ std::string Describe(const ChildResult& result);
 class ChildProcess {
  public:
   // Starts the program; throws std::runtime_error when it cannot be started.
-  explicit ChildProcess(const ChildSpec& spec);
+  explicit ChildProcess(const ChildSpec& launch);
   // Kills the child (SIGKILL) if it still runs, and reaps it.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
@@ -93,4 +93,4 @@ class ChildProcess {
 };
 
 // Starts the program, closes its input and waits for it: the common case.
-ChildResult RunChild(const ChildSpec& spec, int timeoutMs);
+ChildResult RunChild(const ChildSpec& launch, int timeoutMs);

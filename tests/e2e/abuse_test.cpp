@@ -62,18 +62,18 @@ class Abuse : public testing::Test {
 
   void Start() {
     xvfb_ = std::make_unique<XvfbServer>(1024, 768);
-    ChildSpec spec;
-    spec.program = FIVEINAROW;
-    spec.environment = {{"DISPLAY", xvfb_->Display()}};
-    spec.unsetEnvironment = {"WAYLAND_DISPLAY"};
+    ChildSpec launch;
+    launch.program = FIVEINAROW;
+    launch.environment = {{"DISPLAY", xvfb_->Display()}};
+    launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
 #ifdef THREAD_CHECKED_BUILD
     // ThreadSanitizer holds a program with threads for a second before it may
     // end; how soon the program itself ends is what these tests look at.
     const char* options = getenv("TSAN_OPTIONS");
-    spec.environment.emplace_back("TSAN_OPTIONS",
+    launch.environment.emplace_back("TSAN_OPTIONS",
                                   std::string(options != nullptr ? options : "") + ":atexit_sleep_ms=0");
 #endif
-    game_ = std::make_unique<ChildProcess>(spec);
+    game_ = std::make_unique<ChildProcess>(launch);
     window_ = std::make_unique<WindowDriver>(xvfb_->Display());
     ASSERT_TRUE(window_->FindWindow(Caption, StartMs)) << game_->StandardErrorSoFar();
     // the first picture is complete once the centre cell's ellipse shows
@@ -393,11 +393,11 @@ TEST(NoWindowTest, TheProgramReportsTheMissingGraphicsModeAndEndsWithStatus1) {
   };
   for (const Case& failure : cases) {
     SCOPED_TRACE(failure.name);
-    ChildSpec spec;
-    spec.program = FIVEINAROW;
-    spec.environment = failure.set;
-    spec.unsetEnvironment = failure.unset;
-    const ChildResult result = RunChild(spec, StartMs);
+    ChildSpec launch;
+    launch.program = FIVEINAROW;
+    launch.environment = failure.set;
+    launch.unsetEnvironment = failure.unset;
+    const ChildResult result = RunChild(launch, StartMs);
     ASSERT_TRUE(result.exited) << Describe(result);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.standardError, NotInGraphicsMode);

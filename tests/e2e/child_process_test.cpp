@@ -12,10 +12,10 @@
 namespace {
 
 ChildSpec Shell(const std::string& script) {
-  ChildSpec spec;
-  spec.program = "sh";
-  spec.arguments = {"-c", script};
-  return spec;
+  ChildSpec launch;
+  launch.program = "sh";
+  launch.arguments = {"-c", script};
+  return launch;
 }
 
 constexpr int WaitMs = 10000;
@@ -30,10 +30,10 @@ TEST(ChildProcessTest, CapturesBothOutputsAndTheExitStatus) {
 }
 
 TEST(ChildProcessTest, SetsAndRemovesEnvironmentVariables) {
-  ChildSpec spec = Shell("printf '%s|%s|%s' \"$FIVE_A\" \"${HOME-none}\" \"${PATH:+kept}\"");
-  spec.environment = {{"FIVE_A", "one=two"}};
-  spec.unsetEnvironment = {"HOME"};
-  EXPECT_EQ(RunChild(spec, WaitMs).standardOutput, "one=two|none|kept");
+  ChildSpec launch = Shell("printf '%s|%s|%s' \"$FIVE_A\" \"${HOME-none}\" \"${PATH:+kept}\"");
+  launch.environment = {{"FIVE_A", "one=two"}};
+  launch.unsetEnvironment = {"HOME"};
+  EXPECT_EQ(RunChild(launch, WaitMs).standardOutput, "one=two|none|kept");
 }
 
 TEST(ChildProcessTest, SendsStandardOutputToAFileOrClosesIt) {
@@ -48,9 +48,9 @@ TEST(ChildProcessTest, SendsStandardOutputToAFileOrClosesIt) {
 }
 
 TEST(ChildProcessTest, TalksLineByLineThroughStandardInputAndOutput) {
-  ChildSpec spec = Shell("while read line; do echo \"got $line\"; done; echo bye");
-  spec.feedStandardInput = true;
-  ChildProcess child(spec);
+  ChildSpec launch = Shell("while read line; do echo \"got $line\"; done; echo bye");
+  launch.feedStandardInput = true;
+  ChildProcess child(launch);
   std::string line;
   ASSERT_TRUE(child.Write("first\n"));
   ASSERT_TRUE(child.ReadLine(line, WaitMs));
@@ -79,8 +79,8 @@ TEST(ChildProcessTest, ReportsTheEndingSignalWithDefaultHandlingRestored) {
 }
 
 TEST(ChildProcessTest, KillsAChildThatOutlivesTheWait) {
-  ChildSpec spec = Shell("echo started; exec sleep 60");
-  ChildProcess child(spec);
+  ChildSpec launch = Shell("echo started; exec sleep 60");
+  ChildProcess child(launch);
   std::string line;
   ASSERT_TRUE(child.ReadLine(line, WaitMs));
   const ChildResult result = child.Wait(50);
@@ -89,9 +89,9 @@ TEST(ChildProcessTest, KillsAChildThatOutlivesTheWait) {
 }
 
 TEST(ChildProcessTest, RefusesAProgramThatDoesNotExist) {
-  ChildSpec spec;
-  spec.program = "/nonexistent/program";
-  EXPECT_THROW(ChildProcess{spec}, std::runtime_error);
+  ChildSpec launch;
+  launch.program = "/nonexistent/program";
+  EXPECT_THROW(ChildProcess{launch}, std::runtime_error);
 }
 
 }  // namespace

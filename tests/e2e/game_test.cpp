@@ -40,13 +40,13 @@ class Game : public testing::Test {
  protected:
   void Start(ChildSpec::Output output = ChildSpec::Output::Capture, const std::string& path = "") {
     xvfb_ = std::make_unique<XvfbServer>(1024, 768);
-    ChildSpec spec;
-    spec.program = FIVEINAROW;
-    spec.environment = {{"DISPLAY", xvfb_->Display()}};
-    spec.unsetEnvironment = {"WAYLAND_DISPLAY"};
-    spec.standardOutput = output;
-    spec.standardOutputPath = path;
-    game_ = std::make_unique<ChildProcess>(spec);
+    ChildSpec launch;
+    launch.program = FIVEINAROW;
+    launch.environment = {{"DISPLAY", xvfb_->Display()}};
+    launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
+    launch.standardOutput = output;
+    launch.standardOutputPath = path;
+    game_ = std::make_unique<ChildProcess>(launch);
     window_ = std::make_unique<WindowDriver>(xvfb_->Display());
     ASSERT_TRUE(window_->FindWindow(Caption, StartMs));
     // the first picture is complete once the centre cell's ellipse shows

@@ -81,12 +81,12 @@ std::string Position(int x, int y, int buttons) {
 }
 
 ChildSpec ProbeOn(const std::string& display) {
-  ChildSpec spec;
-  spec.program = WINDOW_PROBE;
-  spec.environment = {{"DISPLAY", display}};
-  spec.unsetEnvironment = {"WAYLAND_DISPLAY"};
-  spec.feedStandardInput = true;
-  return spec;
+  ChildSpec launch;
+  launch.program = WINDOW_PROBE;
+  launch.environment = {{"DISPLAY", display}};
+  launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
+  launch.feedStandardInput = true;
+  return launch;
 }
 
 struct SizeCase {
@@ -288,11 +288,11 @@ class ScaledGame : public testing::Test {
 
   void SetUp() override {
     xvfb_ = std::make_unique<XvfbServer>(ScreenWidth, ScreenHeight);
-    ChildSpec spec;
-    spec.program = FIVEINAROW;
-    spec.environment = {{"DISPLAY", xvfb_->Display()}};
-    spec.unsetEnvironment = {"WAYLAND_DISPLAY"};
-    game_ = std::make_unique<ChildProcess>(spec);
+    ChildSpec launch;
+    launch.program = FIVEINAROW;
+    launch.environment = {{"DISPLAY", xvfb_->Display()}};
+    launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
+    game_ = std::make_unique<ChildProcess>(launch);
     window_ = std::make_unique<WindowDriver>(xvfb_->Display());
     ASSERT_TRUE(window_->FindWindow(Caption, StartMs));
     // the first picture is complete once the centre cell's ellipse shows

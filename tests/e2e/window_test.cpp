@@ -28,12 +28,12 @@ constexpr int AnswerMs = 5000;
 
 
 ChildSpec ProbeOn(const std::string& display) {
-  ChildSpec spec;
-  spec.program = WINDOW_PROBE;
-  spec.environment = {{"DISPLAY", display}};
-  spec.unsetEnvironment = {"WAYLAND_DISPLAY"};
-  spec.feedStandardInput = true;
-  return spec;
+  ChildSpec launch;
+  launch.program = WINDOW_PROBE;
+  launch.environment = {{"DISPLAY", display}};
+  launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
+  launch.feedStandardInput = true;
+  return launch;
 }
 
 // Where the captured picture differs from the screen's colour indices: empty
@@ -343,11 +343,11 @@ TEST(WindowFailureTest, NoUsableDisplayGivesTheGraphicsModeErrorAndStatus1) {
   };
   for (const Case& failure : cases) {
     SCOPED_TRACE(failure.name);
-    ChildSpec spec;
-    spec.program = WINDOW_PROBE;
-    spec.environment = failure.set;
-    spec.unsetEnvironment = failure.unset;
-    const ChildResult result = RunChild(spec, StartMs);
+    ChildSpec launch;
+    launch.program = WINDOW_PROBE;
+    launch.environment = failure.set;
+    launch.unsetEnvironment = failure.unset;
+    const ChildResult result = RunChild(launch, StartMs);
     EXPECT_TRUE(result.exited && result.exitStatus == 1) << Describe(result);
     EXPECT_EQ(result.standardError, NotInGraphicsMode);
     EXPECT_EQ(result.standardOutput, "");

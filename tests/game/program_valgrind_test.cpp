@@ -28,17 +28,17 @@ class ProgramUnderValgrind : public testing::Test {
  protected:
   void Start() {
     xvfb_ = std::make_unique<XvfbServer>(1024, 768);
-    ChildSpec spec;
-    spec.program = VALGRIND;
-    spec.arguments = {"--error-exitcode=" + std::to_string(ValgrindErrorStatus),
+    ChildSpec launch;
+    launch.program = VALGRIND;
+    launch.arguments = {"--error-exitcode=" + std::to_string(ValgrindErrorStatus),
                       "--leak-check=full",
                       "--errors-for-leak-kinds=definite,indirect",
                       "--child-silent-after-fork=yes",
                       "--suppressions=" VALGRIND_SUPPRESSIONS,
                       FIVEINAROW};
-    spec.environment = {{"DISPLAY", xvfb_->Display()}};
-    spec.unsetEnvironment = {"WAYLAND_DISPLAY"};
-    game_ = std::make_unique<ChildProcess>(spec);
+    launch.environment = {{"DISPLAY", xvfb_->Display()}};
+    launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
+    game_ = std::make_unique<ChildProcess>(launch);
     window_ = std::make_unique<WindowDriver>(xvfb_->Display());
     ASSERT_TRUE(window_->FindWindow(Caption, StartMs)) << game_->StandardErrorSoFar();
     // the first picture is complete once the centre cell's ellipse shows
