@@ -34,6 +34,10 @@ class ProgramUnderValgrind : public testing::Test {
                       "--leak-check=full",
                       "--errors-for-leak-kinds=definite,indirect",
                       "--child-silent-after-fork=yes",
+                      // Valgrind runs one thread at a time; without fair
+                      // scheduling the game's busy poll can starve the window
+                      // thread, and clicks are never taken in.
+                      "--fair-sched=yes",
                       "--suppressions=" VALGRIND_SUPPRESSIONS,
                       FIVEINAROW};
     launch.environment = {{"DISPLAY", xvfb_->Display()}};
