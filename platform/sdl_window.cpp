@@ -243,6 +243,7 @@ bool OpenWindow(const std::string& drivers) {
   }
   if (Window != nullptr) {
     SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight);
+    TakePointerFromWindowSystem(Window);
     WakeUpEvent = SDL_RegisterEvents(1);
     if (WakeUpEvent != Uint32(-1) && CreateFrameView() && Present()) return true;
     SDL_DestroyWindow(Window);
@@ -299,7 +300,10 @@ constexpr int SignalCheckMs = 50;
 [[noreturn]] void ServeWindow() {
   for (;;) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, SignalCheckMs) == 0) continue;
+    if (SDL_WaitEventTimeout(&event, SignalCheckMs) == 0) {
+      DropButtonsReleasedElsewhere();
+      continue;
+    }
     // Take every event that waits, then present once for all of them.
     bool presentWanted = false;
     do {
@@ -314,6 +318,7 @@ constexpr int SignalCheckMs = 50;
         TakeInputEvent(event, Scaling);
       }
     } while (SDL_PollEvent(&event) != 0);
+    DropButtonsReleasedElsewhere();
     if (presentWanted) Present();
   }
 }

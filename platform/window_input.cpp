@@ -2,12 +2,17 @@
 // window's thread keeps up to date, so every call but ReadKeyChar returns at once.
 #include "graph.h"
 #include "input_state.h"
+#include "sdl_events.h"
 
 // An SDL window on a desktop always has a pointer: the window system's core
 // pointer exists even with no mouse plugged in, and its events reach the window.
 bool InitMouse() { return true; }
 
-bool LeftButtonDown() { return (HeldButtons() & ButtonLeft) != 0; }
+bool LeftButtonDown() {
+  if ((HeldButtons() & ButtonLeft) != 0) return true;
+  NoteGameSawLeftButtonUp();
+  return false;
+}
 
 void ReadMouseState(int32_t& x, int32_t& y, int32_t& buttons) {
   CursorPosition(x, y);

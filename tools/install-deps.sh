@@ -2,7 +2,7 @@
 # Installs the Debian packages a command needs, and nothing when all are there.
 # Usage: tools/install-deps.sh play|test
 set -euo pipefail
-play=(cmake make g++ pkg-config libsdl2-dev)
+play=(cmake make g++ pkg-config libsdl2-dev libx11-dev)
 test=("${play[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xdotool x11-utils libx11-dev libxtst-dev valgrind)
 case "${1:-}" in

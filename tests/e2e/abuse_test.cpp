@@ -239,57 +239,91 @@ class Flood : public Abuse {
     } else {  // a key
       TypeRandomKey();
     }
-    // A person's hand needs a moment between one gesture and the next. A press
-    // outside the window that follows a release inside within a millisecond or
-    // two races SDL's release of its pointer grab and can leave SDL believing
-    // the button is still held: machine speed, not a player's.
+    // A person's hand needs a moment between one gesture and the next. The
+    // game polls the button as a state: a click that begins and ends between
+    // two of its polls is never seen, and on a busy machine the game's thread
+    // can be kept off the processor for tens of milliseconds. Gestures at the
+    // machine's speed would then make the plain click below, taken for the
+    // release of a press the game saw, go unanswered.
     window_->Sync();
     Pause(Between(30, 60));
   }
+
+  // Floods the game with gestures, checking every so often that a plain click
+  // still makes a move, then plays it to its end and checks how it ended.
+  void FloodUntilTheGameEnds() {
+    Start();
+    std::string line;
+    bool lineCame = false;
+    for (int action = 1; action <= 400 && !lineCame; action++) {
+      SCOPED_TRACE("action " + std::to_string(action));
+      Act();
+      if (HasFatalFailure()) return;
+      lineCame = game_->ReadLine(line, 0);
+      // Every so often a plain click on an empty cell must make a move at once:
+      // no button may be left held and no press left half taken.
+      if (!lineCame && action % 40 == 0 && !MoveOnEmptyCell(true)) {
+        lineCame = game_->ReadLine(line, 0);
+        ASSERT_TRUE(lineCame) << "a click on an empty cell was not taken";
+      }
+      // After many turns the computer's marks fill the board and can make five;
+      // keys still queued then serve as the final key, and the program ends at
+      // once. Its line is in the pipe by then, but maybe not yet read.
+      if (!lineCame && game_->HasEnded()) {
+        lineCame = game_->ReadLine(line, AnswerMs);
+        ASSERT_TRUE(lineCame) << "ended in the flood without a result line: "
+                              << Describe(game_->Wait(AnswerMs));
+      }
+    }
+    // Usually the game outlives the flood: Esc goes in behind whatever keys are
+    // still queued, and moves on empty cells use those keys up until it is read.
+    if (!lineCame) {
+      Key("Escape");
+      lineCame = PlayUntilResultLine(45, line, true);
+    }
+    ASSERT_TRUE(lineCame) << "no result line; " << Describe(game_->Wait(AnswerMs));
+    EXPECT_TRUE(IsResultLine(line)) << line;
+
+    // The game waits for one key, unless keys were still queued when it ended
+    // (as when a five came before Esc was read): then it has ended already.
+    Pause(300);
+    if (!game_->HasEnded()) window_->TapKey("space");
+    const ChildResult result = game_->Wait(AnswerMs);
+    ASSERT_TRUE(result.exited) << Describe(result);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError, "");
+  }
 };
 
-TEST_F(Flood, RandomPressesDragsAndKeysNeitherKillNorJamTheGame) {
-  Start();
-  std::string line;
-  bool lineCame = false;
-  for (int action = 1; action <= 400 && !lineCame; action++) {
-    SCOPED_TRACE("action " + std::to_string(action));
-    Act();
-    if (HasFatalFailure()) return;
-    lineCame = game_->ReadLine(line, 0);
-    // Every so often a plain click on an empty cell must make a move at once:
-    // no button may be left held and no press left half taken.
-    if (!lineCame && action % 40 == 0 && !MoveOnEmptyCell(true)) {
-      lineCame = game_->ReadLine(line, 0);
-      ASSERT_TRUE(lineCame) << "a click on an empty cell was not taken";
-    }
-    // After many turns the computer's marks fill the board and can make five;
-    // keys still queued then serve as the final key, and the program ends at
-    // once. Its line is in the pipe by then, but maybe not yet read.
-    if (!lineCame && game_->HasEnded()) {
-      lineCame = game_->ReadLine(line, AnswerMs);
-      ASSERT_TRUE(lineCame) << "ended in the flood without a result line: "
-                            << Describe(game_->Wait(AnswerMs));
-    }
-  }
-  // Usually the game outlives the flood: Esc goes in behind whatever keys are
-  // still queued, and moves on empty cells use those keys up until it is read.
-  if (!lineCame) {
-    Key("Escape");
-    lineCame = PlayUntilResultLine(45, line, true);
-  }
-  ASSERT_TRUE(lineCame) << "no result line; " << Describe(game_->Wait(AnswerMs));
-  EXPECT_TRUE(IsResultLine(line)) << line;
+TEST_F(Flood, RandomPressesDragsAndKeysNeitherKillNorJamTheGame) { FloodUntilTheGameEnds(); }
 
-  // The game waits for one key, unless keys were still queued when it ended
-  // (as when a five came before Esc was read): then it has ended already.
-  Pause(300);
-  if (!game_->HasEnded()) window_->TapKey("space");
-  const ChildResult result = game_->Wait(AnswerMs);
-  ASSERT_TRUE(result.exited) << Describe(result);
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.standardOutput, "");
-  EXPECT_EQ(result.standardError, "");
+// A click in the window and, straight after it, a press beside the window, at
+// machine speed. The press beside the window is no press in the window: it
+// must never mark a cell (SDL's pointer grab, still held from the click, once
+// let it land on the edge column), and its release, which never reaches the
+// window, must not swallow the next click.
+TEST_F(Abuse, APressBesideTheWindowRightAfterAClickInItMarksNoCellAndJamsNothing) {
+  Start();
+  // Beside row 12 of column 1. That cell fails NeverFive, so the plain clicks
+  // below never choose it while another cell is free: a cross there could
+  // only come from the press beside the window.
+  constexpr int Row = 12, RowMiddle = (Row - 1) * 24 + 12;
+  ASSERT_FALSE(NeverFive(1, Row));
+  for (int round = 1; round <= 20; round++) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    window_->MovePointer(304, 228);  // the computer's first mark: a press there is used up
+    window_->PressButton(1);
+    window_->ReleaseButton(1);
+    window_->MovePointer(-150, RowMiddle);
+    window_->PressButton(1);
+    window_->ReleaseButton(1);
+    window_->Sync();
+    ASSERT_TRUE(MoveOnEmptyCell(true)) << "a click on an empty cell was not taken";
+    ASSERT_NE(window_->PixelAt(16, RowMiddle), White) << "the press beside the window made a move";
+    std::string line;
+    ASSERT_FALSE(game_->ReadLine(line, 0)) << line;
+  }
 }
 
 // --- ending the program at each stage of a game ---
