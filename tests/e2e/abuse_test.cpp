@@ -4,21 +4,19 @@
 // must end the way it says it does: status 0 and nothing on standard error
 // after a game or a close, status 1 and one report when there is no window.
 #include <signal.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
-#include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "no_display.h"
+#include "game_session.h"
 #include "window_driver.h"
 #include "window_expectations.h"
 #include "xvfb_server.h"
@@ -47,39 +45,10 @@ bool CellLooksEmpty(WindowDriver& window, int column, int row) {
 // a multiple of five.
 bool NeverFive(int column, int row) { return (column + 2 * row) % 5 != 0; }
 
-#if defined(__SANITIZE_THREAD__)
-#define THREAD_CHECKED_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define THREAD_CHECKED_BUILD 1
-#endif
-#endif
-
-class Abuse : public testing::Test {
+class Abuse : public GameSession {
  protected:
   // A fixed seed, so that a failing flood can be replayed as it was.
   Abuse() : random_(20240611) {}
-
-  void Start() {
-    xvfb_ = std::make_unique<XvfbServer>(1024, 768);
-    ChildSpec launch;
-    launch.program = FIVEINAROW;
-    launch.environment = {{"DISPLAY", xvfb_->Display()}};
-    launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
-#ifdef THREAD_CHECKED_BUILD
-    // ThreadSanitizer holds a program with threads for a second before it may
-    // end; how soon the program itself ends is what these tests look at.
-    const char* options = getenv("TSAN_OPTIONS");
-    launch.environment.emplace_back("TSAN_OPTIONS",
-                                  std::string(options != nullptr ? options : "") + ":atexit_sleep_ms=0");
-#endif
-    game_ = std::make_unique<ChildProcess>(launch);
-    window_ = std::make_unique<WindowDriver>(xvfb_->Display());
-    ASSERT_TRUE(window_->FindWindow(Caption, StartMs)) << game_->StandardErrorSoFar();
-    // the first picture is complete once the centre cell's ellipse shows
-    ASSERT_TRUE(Eventually([&] { return window_->PixelAt(289, 228) == White; }, StartMs));
-    window_->Focus();
-  }
 
   int Pick(int count) { return int(random_() % unsigned(count)); }
   int Between(int low, int high) { return low + Pick(high - low + 1); }
@@ -100,12 +69,7 @@ class Abuse : public testing::Test {
     }
     for (const auto& [column, row] : cells) {
       if (!CellLooksEmpty(*window_, column, row)) continue;
-      window_->MovePointer((column - 1) * 32 + 16, (row - 1) * 24 + 12);
-      window_->PressButton(1);
-      window_->Sync();
-      Pause(40);
-      window_->ReleaseButton(1);
-      window_->Sync();
+      HeldClick((column - 1) * 32 + 16, (row - 1) * 24 + 12);
       return Eventually([&, column = column, row = row] { return !CellLooksEmpty(*window_, column, row); });
     }
     return false;
@@ -122,16 +86,7 @@ class Abuse : public testing::Test {
     return game_->ReadLine(line, AnswerMs);
   }
 
-  void Key(const std::string& keysym) {
-    ASSERT_TRUE(window_->TapKey(keysym)) << keysym;
-    window_->Sync();
-    Pause(40);  // into the game's queue before the next click
-  }
-
   std::mt19937 random_;
-  std::unique_ptr<XvfbServer> xvfb_;
-  std::unique_ptr<ChildProcess> game_;
-  std::unique_ptr<WindowDriver> window_;
 };
 
 // --- the flood ---
@@ -252,7 +207,7 @@ class Flood : public Abuse {
   // Floods the game with gestures, checking every so often that a plain click
   // still makes a move, then plays it to its end and checks how it ended.
   void FloodUntilTheGameEnds() {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     std::string line;
     bool lineCame = false;
     for (int action = 1; action <= 400 && !lineCame; action++) {
@@ -304,7 +259,7 @@ TEST_F(Flood, RandomPressesDragsAndKeysNeitherKillNorJamTheGame) { FloodUntilThe
 // let it land on the edge column), and its release, which never reaches the
 // window, must not swallow the next click.
 TEST_F(Abuse, APressBesideTheWindowRightAfterAClickInItMarksNoCellAndJamsNothing) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(StartGame());
   // Beside row 12 of column 1. That cell fails NeverFive, so the plain clicks
   // below never choose it while another cell is free: a cross there could
   // only come from the press beside the window.
@@ -386,7 +341,7 @@ class EndAtStage : public Abuse, public testing::WithParamInterface<EndCase> {
 };
 
 TEST_P(EndAtStage, EndsAtOnceWithStatus0AndNoFurtherOutput) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(StartGame());
   ReachStage(GetParam().stage);
   if (HasFatalFailure()) return;
   End(GetParam().ending);
@@ -415,28 +370,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, EndAtStage, testing::ValuesIn(EndCases),
 // --- no window to be had ---
 
 TEST(NoWindowTest, TheProgramReportsTheMissingGraphicsModeAndEndsWithStatus1) {
-  const XvfbServer tooSmall(320, 240);
-  struct Case {
-    const char* name;
-    std::vector<std::pair<std::string, std::string>> set;
-    std::vector<std::string> unset;
-  };
-  const Case cases[] = {
-      {"no display at all", {}, {"DISPLAY", "WAYLAND_DISPLAY"}},
-      {"a 320 x 240 screen", {{"DISPLAY", tooSmall.Display()}}, {"WAYLAND_DISPLAY"}},
-  };
-  for (const Case& failure : cases) {
-    SCOPED_TRACE(failure.name);
-    ChildSpec launch;
-    launch.program = FIVEINAROW;
-    launch.environment = failure.set;
-    launch.unsetEnvironment = failure.unset;
-    const ChildResult result = RunChild(launch, StartMs);
-    ASSERT_TRUE(result.exited) << Describe(result);
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.standardError, NotInGraphicsMode);
-    EXPECT_EQ(result.standardOutput, "");
-  }
+  ExpectEachUnusableDisplayEndsWithStatus1(FIVEINAROW);
 }
 
 }  // namespace

@@ -5,15 +5,13 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "game_session.h"
 #include "window_driver.h"
 #include "window_expectations.h"
 #include "xvfb_server.h"
@@ -36,33 +34,9 @@ Shown CellShown(const RgbImage& image, int column, int row) {
   return Shown::Empty;
 }
 
-class Game : public testing::Test {
+class Game : public GameSession {
  protected:
-  void Start(ChildSpec::Output output = ChildSpec::Output::Capture, const std::string& path = "") {
-    xvfb_ = std::make_unique<XvfbServer>(1024, 768);
-    ChildSpec launch;
-    launch.program = FIVEINAROW;
-    launch.environment = {{"DISPLAY", xvfb_->Display()}};
-    launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
-    launch.standardOutput = output;
-    launch.standardOutputPath = path;
-    game_ = std::make_unique<ChildProcess>(launch);
-    window_ = std::make_unique<WindowDriver>(xvfb_->Display());
-    ASSERT_TRUE(window_->FindWindow(Caption, StartMs));
-    // the first picture is complete once the centre cell's ellipse shows
-    ASSERT_TRUE(Eventually([&] { return window_->PixelAt(289, 228) == White; }, StartMs));
-    window_->Focus();
-  }
-
-  // A click on a cell, held until the game has surely polled it, then released.
-  void Click(int column, int row) {
-    window_->MovePointer((column - 1) * 32 + 16, (row - 1) * 24 + 12);
-    window_->PressButton(1);
-    window_->Sync();
-    Pause(40);
-    window_->ReleaseButton(1);
-    window_->Sync();
-  }
+  void Click(int column, int row) { HeldClick((column - 1) * 32 + 16, (row - 1) * 24 + 12); }
 
   // Clicks an empty cell and waits until its cross shows; returns false when
   // the cross did not come (the game is over or stuck).
@@ -80,20 +54,10 @@ class Game : public testing::Test {
     return 1;
   }
   bool MoveInRow(int row) { return Move(FirstEmptyColumn(row), row); }
-
-  void Key(const std::string& keysym) {
-    window_->TapKey(keysym);
-    window_->Sync();
-    Pause(40);  // into the game's queue before the next click
-  }
-
-  std::unique_ptr<XvfbServer> xvfb_;
-  std::unique_ptr<ChildProcess> game_;
-  std::unique_ptr<WindowDriver> window_;
 };
 
 TEST_F(Game, ThePersonPlaysToFiveInARowAndTheProgramSaysSo) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(StartGame());
   // Fill columns 1 to 5 of a row with crosses; when the computer takes one of
   // those cells, go on in the next row.
   std::string line;
@@ -129,16 +93,11 @@ TEST_F(Game, ThePersonPlaysToFiveInARowAndTheProgramSaysSo) {
   // The program waits for one key in the window, then ends with status 0.
   Pause(200);
   EXPECT_EQ(kill(game_->Pid(), 0), 0) << "ended without waiting for a key";
-  Key("space");
-  const ChildResult result = game_->Wait(AnswerMs);
-  ASSERT_TRUE(result.exited) << Describe(result);
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.standardOutput, "");
-  EXPECT_EQ(result.standardError, "");
+  ExpectTheKeyToEndIt("space");
 }
 
 TEST_F(Game, EscTypedWhileTheFirstTurnWaitsEndsTheGameAfterTheSecondMove) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(StartGame());
   Key("Escape");
   ASSERT_TRUE(MoveInRow(1));
   std::string line;
@@ -146,15 +105,11 @@ TEST_F(Game, EscTypedWhileTheFirstTurnWaitsEndsTheGameAfterTheSecondMove) {
   ASSERT_TRUE(MoveInRow(20));
   ASSERT_TRUE(game_->ReadLine(line, AnswerMs));
   EXPECT_EQ(line, "0 VOITTI!");
-  Key("q");
-  const ChildResult result = game_->Wait(AnswerMs);
-  ASSERT_TRUE(result.exited) << Describe(result);
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.standardError, "");
+  ExpectTheKeyToEndIt("q");
 }
 
 TEST_F(Game, ClicksOnOccupiedCellsAndOtherKeysAreIgnored) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(StartGame());
   // The first turn has read its key already: these are read by the second to
   // fifth turns, so the game ends after the fifth move.
   Key("a");
@@ -174,10 +129,7 @@ TEST_F(Game, ClicksOnOccupiedCellsAndOtherKeysAreIgnored) {
   }
   ASSERT_TRUE(game_->ReadLine(line, AnswerMs));
   EXPECT_EQ(line, "0 VOITTI!");
-  Key("Return");
-  const ChildResult result = game_->Wait(AnswerMs);
-  ASSERT_TRUE(result.exited) << Describe(result);
-  EXPECT_EQ(result.exitStatus, 0);
+  ExpectTheKeyToEndIt("Return");
 }
 
 struct WriteFailure {
@@ -192,7 +144,7 @@ class ResultLineFailure : public Game, public testing::WithParamInterface<WriteF
 // The result line cannot be written: the program says so on standard error,
 // ends with the error's number and does not wait for the final key.
 TEST_P(ResultLineFailure, IsReportedWithItsErrorNumber) {
-  Start(GetParam().output, GetParam().path);
+  ASSERT_NO_FATAL_FAILURE(StartGame(1024, 768, GetParam().output, GetParam().path));
   Key("Escape");
   ASSERT_TRUE(MoveInRow(3));
   Click(FirstEmptyColumn(5), 5);  // the last move: the program ends without waiting for a key

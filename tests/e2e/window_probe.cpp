@@ -24,6 +24,7 @@
 #include "console.h"
 #include "graph.h"
 #include "screen.h"
+#include "thread_checked_build.h"
 
 namespace {
 
@@ -71,13 +72,6 @@ void StartGamePicture() {
 
 }  // namespace
 
-#if defined(__SANITIZE_THREAD__)
-#define THREAD_CHECKED_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define THREAD_CHECKED_BUILD 1
-#endif
-#endif
 #ifdef THREAD_CHECKED_BUILD
 // ThreadSanitizer would wait a second before letting the program end; the
 // tests expect a closed window to end it at once.

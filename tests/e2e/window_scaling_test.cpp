@@ -2,20 +2,17 @@
 // maximising it does: the picture shown enlarged by the largest whole factor
 // that fits, centred on black, and the cursor mapped back to the picture's
 // pixels. Seen through the X server, with the probe and with the whole program.
-#include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "game_session.h"
+#include "probe_session.h"
 #include "window_driver.h"
 #include "window_expectations.h"
 #include "xvfb_server.h"
@@ -80,15 +77,6 @@ std::string Position(int x, int y, int buttons) {
   return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(buttons);
 }
 
-ChildSpec ProbeOn(const std::string& display) {
-  ChildSpec launch;
-  launch.program = WINDOW_PROBE;
-  launch.environment = {{"DISPLAY", display}};
-  launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
-  launch.feedStandardInput = true;
-  return launch;
-}
-
 struct SizeCase {
   const char* name;
   int width, height;
@@ -110,38 +98,13 @@ const SizeCase Sizes[] = {
     {"SmallerThanThePictureShowsItsTopLeft", 600, 400, {1, 0, 0}},
 };
 
-class ScaledWindow : public testing::Test {
+class ScaledWindow : public ProbeSession {
  protected:
-  void SetUp() override {
-    xvfb_ = std::make_unique<XvfbServer>(ScreenWidth, ScreenHeight);
-    probe_ = std::make_unique<ChildProcess>(ProbeOn(xvfb_->Display()));
-    std::string line;
-    ASSERT_TRUE(probe_->ReadLine(line, StartMs)) << probe_->StandardErrorSoFar();
-    ASSERT_EQ(line, "ready");
-    window_ = std::make_unique<WindowDriver>(xvfb_->Display());
-    ASSERT_TRUE(window_->FindWindow(Caption, StartMs));
-    window_->Focus();
-  }
-
-  std::string Ask(const std::string& command) {
-    std::string line;
-    if (!probe_->Write(command + "\n") || !probe_->ReadLine(line, AnswerMs)) {
-      return "no answer; standard error: " + probe_->StandardErrorSoFar();
-    }
-    return line;
-  }
+  ScaledWindow() : ProbeSession(ScreenWidth, ScreenHeight, AnswerMs) {}
 
   // The probe's 640 x 480 screen of colour indices, as a picture.
   Picture Screen() {
-    const std::string path =
-        ::testing::TempDir() + "window_scaling_test_screen." + std::to_string(probe_->Pid());
-    EXPECT_EQ(Ask("dump " + path), "ok");
-    std::ifstream file(path, std::ios::binary);
-    auto indices = std::make_shared<std::vector<uint8_t>>((std::istreambuf_iterator<char>(file)),
-                                                          std::istreambuf_iterator<char>());
-    std::remove(path.c_str());
-    EXPECT_EQ(indices->size(), size_t(PictureWidth) * PictureHeight);
-    indices->resize(size_t(PictureWidth) * PictureHeight);
+    auto indices = std::make_shared<std::vector<uint8_t>>(ScreenIndices());
     return [indices](int x, int y) { return Palette[(*indices)[size_t(y) * PictureWidth + size_t(x)] & 15]; };
   }
 
@@ -164,9 +127,6 @@ class ScaledWindow : public testing::Test {
     return answer;
   }
 
-  std::unique_ptr<XvfbServer> xvfb_;
-  std::unique_ptr<ChildProcess> probe_;
-  std::unique_ptr<WindowDriver> window_;
 };
 
 class ScaledWindowSize : public ScaledWindow, public testing::WithParamInterface<SizeCase> {};
@@ -280,25 +240,13 @@ Picture PictureIn(const RgbImage& shown, const Placement& at) {
   };
 }
 
-class ScaledGame : public testing::Test {
+class ScaledGame : public GameSession {
  protected:
   static constexpr int Width = 1280;
   static constexpr int Height = 960;
   static constexpr Placement Twice{2, 0, 0};
 
-  void SetUp() override {
-    xvfb_ = std::make_unique<XvfbServer>(ScreenWidth, ScreenHeight);
-    ChildSpec launch;
-    launch.program = FIVEINAROW;
-    launch.environment = {{"DISPLAY", xvfb_->Display()}};
-    launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
-    game_ = std::make_unique<ChildProcess>(launch);
-    window_ = std::make_unique<WindowDriver>(xvfb_->Display());
-    ASSERT_TRUE(window_->FindWindow(Caption, StartMs));
-    // the first picture is complete once the centre cell's ellipse shows
-    ASSERT_TRUE(Eventually([&] { return window_->PixelAt(289, 228) == White; }, StartMs));
-    window_->Focus();
-  }
+  void SetUp() override { StartGame(ScreenWidth, ScreenHeight); }
 
   // Whether the window shows a cleanly enlarged picture with this pixel white.
   bool ShowsWhite(int x, int y) {
@@ -308,26 +256,9 @@ class ScaledGame : public testing::Test {
     return lastDifference_.empty() && picture(x, y) == White;
   }
 
-  // A click on the enlarged area of a picture pixel, held until the game has
-  // surely polled it, then released.
-  void Click(int x, int y) {
-    window_->MovePointer(x * Twice.factor + 1, y * Twice.factor);
-    window_->PressButton(1);
-    window_->Sync();
-    Pause(40);
-    window_->ReleaseButton(1);
-    window_->Sync();
-  }
+  // A click on the enlarged area of a picture pixel.
+  void Click(int x, int y) { HeldClick(x * Twice.factor + 1, y * Twice.factor); }
 
-  void Key(const std::string& keysym) {
-    window_->TapKey(keysym);
-    window_->Sync();
-    Pause(40);  // into the game's queue before the next click
-  }
-
-  std::unique_ptr<XvfbServer> xvfb_;
-  std::unique_ptr<ChildProcess> game_;
-  std::unique_ptr<WindowDriver> window_;
   std::string lastDifference_;
 };
 
@@ -355,12 +286,7 @@ TEST_F(ScaledGame, AClickOnACellsEnlargedAreaMarksThatCellAndTheGameEndsAsAtItsO
   EXPECT_TRUE(Eventually([&] { return ShowsWhite(middleX, middleY); }, AnswerMs)) << lastDifference_;
   ASSERT_TRUE(game_->ReadLine(line, AnswerMs));
   EXPECT_EQ(line, "0 VOITTI!");
-  Key("q");
-  const ChildResult result = game_->Wait(AnswerMs);
-  ASSERT_TRUE(result.exited) << Describe(result);
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.standardOutput, "");
-  EXPECT_EQ(result.standardError, "");
+  ExpectTheKeyToEndIt("q", AnswerMs);
 }
 
 }  // namespace

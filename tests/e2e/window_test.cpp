@@ -3,18 +3,15 @@
 // ends when the window cannot open or is closed.
 #include <signal.h>
 
-#include <chrono>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "no_display.h"
+#include "probe_session.h"
 #include "window_driver.h"
 #include "window_expectations.h"
 #include "xvfb_server.h"
@@ -24,17 +21,6 @@ namespace {
 constexpr int Width = 640;
 constexpr int Height = 480;
 constexpr int AnswerMs = 5000;
-
-
-
-ChildSpec ProbeOn(const std::string& display) {
-  ChildSpec launch;
-  launch.program = WINDOW_PROBE;
-  launch.environment = {{"DISPLAY", display}};
-  launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
-  launch.feedStandardInput = true;
-  return launch;
-}
 
 // Where the captured picture differs from the screen's colour indices: empty
 // when it shows exactly them.
@@ -54,37 +40,9 @@ std::string Difference(const RgbImage& shown, const std::vector<uint8_t>& screen
   return differing == 0 ? "" : std::to_string(differing) + " pixels differ, first at " + first;
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ProbeSession {
  protected:
-  void SetUp() override {
-    xvfb_ = std::make_unique<XvfbServer>(1024, 768);
-    probe_ = std::make_unique<ChildProcess>(ProbeOn(xvfb_->Display()));
-    std::string line;
-    ASSERT_TRUE(probe_->ReadLine(line, StartMs)) << probe_->StandardErrorSoFar();
-    ASSERT_EQ(line, "ready");
-    window_ = std::make_unique<WindowDriver>(xvfb_->Display());
-    ASSERT_TRUE(window_->FindWindow(Caption, StartMs));
-    window_->Focus();
-  }
-
-  std::string Ask(const std::string& command) {
-    std::string line;
-    if (!probe_->Write(command + "\n") || !probe_->ReadLine(line, AnswerMs)) {
-      return "no answer; standard error: " + probe_->StandardErrorSoFar();
-    }
-    return line;
-  }
-
-  std::vector<uint8_t> ScreenIndices() {
-    const std::string path = ::testing::TempDir() + "window_test_screen." + std::to_string(probe_->Pid());
-    EXPECT_EQ(Ask("dump " + path), "ok");
-    std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> indices((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::remove(path.c_str());
-    EXPECT_EQ(indices.size(), size_t(Width) * Height);
-    indices.resize(size_t(Width) * Height);
-    return indices;
-  }
+  WindowTest() : ProbeSession(1024, 768, AnswerMs) {}
 
   // Waits until the window shows exactly the screen the probe draws into.
   std::string ShownDifference() { return ShownDifference(ScreenIndices()); }
@@ -111,9 +69,6 @@ class WindowTest : public ::testing::Test {
               "600 " + std::to_string(400 + spot) + " 0");
   }
 
-  std::unique_ptr<XvfbServer> xvfb_;
-  std::unique_ptr<ChildProcess> probe_;
-  std::unique_ptr<WindowDriver> window_;
 };
 
 TEST_F(WindowTest, OpensOneWindowWithItsCaptionAndA640By480DrawingArea) {
@@ -297,11 +252,7 @@ TEST_F(WindowTest, EndsAtOnceWithStatus0WhenClosedOrTerminated) {
   for (const EndCase& ending : cases) {
     SCOPED_TRACE(ending.name);
     if (probe_ == nullptr) {  // a fresh program for each way to end
-      probe_ = std::make_unique<ChildProcess>(ProbeOn(xvfb_->Display()));
-      std::string line;
-      ASSERT_TRUE(probe_->ReadLine(line, StartMs));
-      ASSERT_EQ(line, "ready");
-      ASSERT_TRUE(window_->FindWindow(Caption, StartMs));
+      ASSERT_NO_FATAL_FAILURE(StartProbe());
     }
     ASSERT_EQ(Ask("poll"), "polling");  // busy like the game waiting for a press
     ending.end(*probe_, *window_);
@@ -330,28 +281,7 @@ TEST_F(WindowTest, ReturningFromMainEndsCleanlyWithTheWindowStillOpen) {
 // Without a usable display the program starts, and its first drawing call
 // reports the missing graphics mode and ends it.
 TEST(WindowFailureTest, NoUsableDisplayGivesTheGraphicsModeErrorAndStatus1) {
-  const XvfbServer tooSmall(320, 240);
-  struct Case {
-    const char* name;
-    std::vector<std::pair<std::string, std::string>> set;
-    std::vector<std::string> unset;
-  };
-  const Case cases[] = {
-      {"no display at all", {}, {"DISPLAY", "WAYLAND_DISPLAY"}},
-      {"a 320 x 240 screen", {{"DISPLAY", tooSmall.Display()}}, {"WAYLAND_DISPLAY"}},
-      {"a display nobody serves", {{"DISPLAY", ":64999"}}, {"WAYLAND_DISPLAY"}},
-  };
-  for (const Case& failure : cases) {
-    SCOPED_TRACE(failure.name);
-    ChildSpec launch;
-    launch.program = WINDOW_PROBE;
-    launch.environment = failure.set;
-    launch.unsetEnvironment = failure.unset;
-    const ChildResult result = RunChild(launch, StartMs);
-    EXPECT_TRUE(result.exited && result.exitStatus == 1) << Describe(result);
-    EXPECT_EQ(result.standardError, NotInGraphicsMode);
-    EXPECT_EQ(result.standardOutput, "");
-  }
+  ExpectEachUnusableDisplayEndsWithStatus1(WINDOW_PROBE);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// The whole program in a private Xvfb of its own, played through the X server
+// as a person plays it. Test targets that include this define FIVEINAROW as
+// the program's path.
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "thread_checked_build.h"
+#include "window_driver.h"
+#include "window_expectations.h"
+#include "xvfb_server.h"
+
+class GameSession : public testing::Test {
+ protected:
+  // Starts the game on a fresh screen of this size, waits until its first
+  // picture is complete and gives its window the focus.
+  void StartGame(int screenWidth = 1024, int screenHeight = 768,
+                 ChildSpec::Output output = ChildSpec::Output::Capture, const std::string& outputPath = "") {
+    xvfb_ = std::make_unique<XvfbServer>(screenWidth, screenHeight);
+    ChildSpec launch;
+    launch.program = FIVEINAROW;
+    launch.environment = {{"DISPLAY", xvfb_->Display()}};
+    launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
+    launch.standardOutput = output;
+    launch.standardOutputPath = outputPath;
+#ifdef THREAD_CHECKED_BUILD
+    // ThreadSanitizer holds a program with threads for a second before it may
+    // end; how soon the program itself ends is what these tests look at.
+    const char* options = getenv("TSAN_OPTIONS");
+    launch.environment.emplace_back("TSAN_OPTIONS",
+                                    std::string(options != nullptr ? options : "") + ":atexit_sleep_ms=0");
+#endif
+    game_ = std::make_unique<ChildProcess>(launch);
+    window_ = std::make_unique<WindowDriver>(xvfb_->Display());
+    ASSERT_TRUE(window_->FindWindow(Caption, StartMs)) << game_->StandardErrorSoFar();
+    // the first picture is complete once the centre cell's ellipse shows
+    ASSERT_TRUE(Eventually([&] { return window_->PixelAt(289, 228) == White; }, StartMs));
+    window_->Focus();
+  }
+
+  // A left click at window pixel (x, y), held until the game has surely
+  // polled it, then released.
+  void HeldClick(int x, int y) {
+    window_->MovePointer(x, y);
+    window_->PressButton(1);
+    window_->Sync();
+    Pause(40);
+    window_->ReleaseButton(1);
+    window_->Sync();
+  }
+
+  // A key, given the time to reach the game's queue before the next click.
+  void Key(const std::string& keysym) {
+    EXPECT_TRUE(window_->TapKey(keysym)) << keysym;
+    window_->Sync();
+    Pause(40);
+  }
+
+  // In the game's wait for its last key: the key ends it with status 0, and
+  // nothing more comes on either output.
+  void ExpectTheKeyToEndIt(const std::string& keysym, int waitMs = DefaultAnswerMs) {
+    Key(keysym);
+    const ChildResult result = game_->Wait(waitMs);
+    ASSERT_TRUE(result.exited) << Describe(result);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError, "");
+  }
+
+  std::unique_ptr<XvfbServer> xvfb_;
+  std::unique_ptr<ChildProcess> game_;
+  std::unique_ptr<WindowDriver> window_;
+};

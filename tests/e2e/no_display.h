@@ -1,0 +1,38 @@
+#pragma once
+// A program of the window's (the game or the probe) started where no window
+// can be had: it must say that graphics mode is missing and end with status 1.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "window_expectations.h"
+#include "xvfb_server.h"
+
+inline void ExpectEachUnusableDisplayEndsWithStatus1(const std::string& program) {
+  const XvfbServer tooSmall(320, 240);
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> set;
+    std::vector<std::string> unset;
+  };
+  const Case cases[] = {
+      {"no display at all", {}, {"DISPLAY", "WAYLAND_DISPLAY"}},
+      {"a 320 x 240 screen", {{"DISPLAY", tooSmall.Display()}}, {"WAYLAND_DISPLAY"}},
+      {"a display nobody serves", {{"DISPLAY", ":64999"}}, {"WAYLAND_DISPLAY"}},
+  };
+  for (const Case& failure : cases) {
+    SCOPED_TRACE(failure.name);
+    ChildSpec launch;
+    launch.program = program;
+    launch.environment = failure.set;
+    launch.unsetEnvironment = failure.unset;
+    const ChildResult result = RunChild(launch, StartMs);
+    ASSERT_TRUE(result.exited) << Describe(result);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError, NotInGraphicsMode);
+    EXPECT_EQ(result.standardOutput, "");
+  }
+}
