@@ -13,6 +13,11 @@ constexpr int16_t CellComputer = 0;
 constexpr int16_t CellPlayer = 1;
 constexpr int16_t CellEmpty = 2;
 
+// Whether a column and row name a cell of the board.
+inline bool OnBoard(int32_t column, int32_t row) {
+  return column >= 1 && column <= BoardSize && row >= 1 && row <= BoardSize;
+}
+
 // Board[i][j]: column i, row j, each 1 to BoardSize; index 0 is never used, so
 // the rules read like the game's coordinates. Row index varies fastest.
 extern int16_t Board[BoardSize + 1][BoardSize + 1];

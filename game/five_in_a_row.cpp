@@ -4,10 +4,6 @@
 
 namespace {
 
-bool OnBoard(int16_t column, int16_t row) {
-  return column >= 1 && column <= BoardSize && row >= 1 && row <= BoardSize;
-}
-
 // The six directions, in the order they are tried, until one finds five.
 // Between them they reach every line of five from one of its end cells.
 bool FiveFromAnyDirection(int16_t column, int16_t row, int16_t side) {

@@ -8,14 +8,6 @@ int32_t MouseX = 0;
 int32_t MouseY = 0;
 int32_t MouseButtons = 0;
 
-namespace {
-
-bool OnBoard(int32_t column, int32_t row) {
-  return column >= 1 && column <= BoardSize && row >= 1 && row <= BoardSize;
-}
-
-}  // namespace
-
 void PlayerMove() {
   int16_t before;
   do {

@@ -4,7 +4,7 @@
 set -euo pipefail
 play=(cmake make g++ pkg-config libsdl2-dev libx11-dev)
 test=("${play[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xdotool x11-utils libx11-dev libxtst-dev valgrind)
+      xvfb xdotool x11-utils libxtst-dev valgrind)
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;
   test) wanted=("${test[@]}") ;;

@@ -21,11 +21,8 @@ class GameSession : public testing::Test {
   // picture is complete and gives its window the focus.
   void StartGame(int screenWidth = 1024, int screenHeight = 768,
                  ChildSpec::Output output = ChildSpec::Output::Capture, const std::string& outputPath = "") {
-    xvfb_ = std::make_unique<XvfbServer>(screenWidth, screenHeight);
     ChildSpec launch;
     launch.program = FIVEINAROW;
-    launch.environment = {{"DISPLAY", xvfb_->Display()}};
-    launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
     launch.standardOutput = output;
     launch.standardOutputPath = outputPath;
 #ifdef THREAD_CHECKED_BUILD
@@ -35,11 +32,20 @@ class GameSession : public testing::Test {
     launch.environment.emplace_back("TSAN_OPTIONS",
                                     std::string(options != nullptr ? options : "") + ":atexit_sleep_ms=0");
 #endif
+    StartOnScreen(launch, StartMs, screenWidth, screenHeight);
+  }
+
+  // As StartGame, for a launch of the game (or of a tool that runs it) that is
+  // given startMs to show its first picture.
+  void StartOnScreen(ChildSpec launch, int startMs, int screenWidth, int screenHeight) {
+    xvfb_ = std::make_unique<XvfbServer>(screenWidth, screenHeight);
+    launch.environment.emplace_back("DISPLAY", xvfb_->Display());
+    launch.unsetEnvironment.push_back("WAYLAND_DISPLAY");
     game_ = std::make_unique<ChildProcess>(launch);
     window_ = std::make_unique<WindowDriver>(xvfb_->Display());
-    ASSERT_TRUE(window_->FindWindow(Caption, StartMs)) << game_->StandardErrorSoFar();
+    ASSERT_TRUE(window_->FindWindow(Caption, startMs)) << game_->StandardErrorSoFar();
     // the first picture is complete once the centre cell's ellipse shows
-    ASSERT_TRUE(Eventually([&] { return window_->PixelAt(289, 228) == White; }, StartMs));
+    ASSERT_TRUE(Eventually([&] { return window_->PixelAt(289, 228) == White; }, startMs));
     window_->Focus();
   }
 

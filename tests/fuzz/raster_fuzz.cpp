@@ -170,17 +170,14 @@ Figure NextFigure(FuzzedDataProvider& in) {
   f.shape = static_cast<Shape>(in.ConsumeIntegralInRange<int>(0, 2));
   switch (f.shape) {
     case Shape::Line:
-      f.x0 = Coordinate(in, ScreenWidth, true);
-      f.y0 = Coordinate(in, ScreenHeight, true);
-      f.x1 = Coordinate(in, ScreenWidth, true);
-      f.y1 = Coordinate(in, ScreenHeight, true);
+    case Shape::Rectangle: {
+      const bool line = f.shape == Shape::Line;
+      f.x0 = Coordinate(in, ScreenWidth, line);
+      f.y0 = Coordinate(in, ScreenHeight, line);
+      f.x1 = Coordinate(in, ScreenWidth, line);
+      f.y1 = Coordinate(in, ScreenHeight, line);
       break;
-    case Shape::Rectangle:
-      f.x0 = Coordinate(in, ScreenWidth, false);
-      f.y0 = Coordinate(in, ScreenHeight, false);
-      f.x1 = Coordinate(in, ScreenWidth, false);
-      f.y1 = Coordinate(in, ScreenHeight, false);
-      break;
+    }
     case Shape::Ellipse:
       f.x = Coordinate(in, ScreenWidth, false);
       f.y = Coordinate(in, ScreenHeight, false);

@@ -2,15 +2,12 @@
 // through the X server must end normally with no memory error and no leak of
 // its own. Leaks of the system libraries beneath SDL are suppressed by name in
 // VALGRIND_SUPPRESSIONS, each with its reason.
-#include <chrono>
-#include <functional>
-#include <memory>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "game_session.h"
 #include "window_driver.h"
 #include "window_expectations.h"
 #include "xvfb_server.h"
@@ -19,35 +16,25 @@ namespace {
 
 constexpr int ValgrindErrorStatus = 99;  // not a status the program itself gives
 // Everything is some 20 to 50 times slower under Valgrind.
-constexpr int StartMs = 120000;
+constexpr int SlowStartMs = 120000;
 constexpr int AnswerMs = 30000;
 
-
-
-class ProgramUnderValgrind : public testing::Test {
+class ProgramUnderValgrind : public GameSession {
  protected:
   void Start() {
-    xvfb_ = std::make_unique<XvfbServer>(1024, 768);
     ChildSpec launch;
     launch.program = VALGRIND;
     launch.arguments = {"--error-exitcode=" + std::to_string(ValgrindErrorStatus),
-                      "--leak-check=full",
-                      "--errors-for-leak-kinds=definite,indirect",
-                      "--child-silent-after-fork=yes",
-                      // Valgrind runs one thread at a time; without fair
-                      // scheduling the game's busy poll can starve the window
-                      // thread, and clicks are never taken in.
-                      "--fair-sched=yes",
-                      "--suppressions=" VALGRIND_SUPPRESSIONS,
-                      FIVEINAROW};
-    launch.environment = {{"DISPLAY", xvfb_->Display()}};
-    launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
-    game_ = std::make_unique<ChildProcess>(launch);
-    window_ = std::make_unique<WindowDriver>(xvfb_->Display());
-    ASSERT_TRUE(window_->FindWindow(Caption, StartMs)) << game_->StandardErrorSoFar();
-    // the first picture is complete once the centre cell's ellipse shows
-    ASSERT_TRUE(Eventually([&] { return window_->PixelAt(289, 228) == White; }, StartMs));
-    window_->Focus();
+                        "--leak-check=full",
+                        "--errors-for-leak-kinds=definite,indirect",
+                        "--child-silent-after-fork=yes",
+                        // Valgrind runs one thread at a time; without fair
+                        // scheduling the game's busy poll can starve the window
+                        // thread, and clicks are never taken in.
+                        "--fair-sched=yes",
+                        "--suppressions=" VALGRIND_SUPPRESSIONS,
+                        FIVEINAROW};
+    StartOnScreen(launch, SlowStartMs, 1024, 768);
   }
 
   // Clicks an empty cell until its cross shows. The press is held long, as the
@@ -72,18 +59,10 @@ class ProgramUnderValgrind : public testing::Test {
     return window_->PixelAt(left + 16, top + 12) != White && window_->PixelAt(left + 1, top + 12) != White;
   }
 
-  void Key(const std::string& keysym) {
-    window_->TapKey(keysym);
-    window_->Sync();
-  }
-
-  std::unique_ptr<XvfbServer> xvfb_;
-  std::unique_ptr<ChildProcess> game_;
-  std::unique_ptr<WindowDriver> window_;
 };
 
 TEST_F(ProgramUnderValgrind, PlaysAGameToItsEndWithoutMemoryErrors) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   // The first turn has read its key already: Esc ends the game after the second.
   Key("Escape");
   ASSERT_TRUE(Move(2, 2));
