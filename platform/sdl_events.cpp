@@ -177,11 +177,6 @@ void TakeXPointerEvent(const XEvent& event, const PictureScaling& scaling) {
     SetCursorFromWindow(event.xmotion.x, event.xmotion.y, scaling);
     return;
   }
-  // Leaving or entering, the pointer may jump with no motion event to follow.
-  if (event.type == EnterNotify || event.type == LeaveNotify) {
-    SetCursorFromWindow(event.xcrossing.x, event.xcrossing.y, scaling);
-    return;
-  }
   if (event.type != ButtonPress && event.type != ButtonRelease) return;
   const int32_t bit = XButtonBit(event.xbutton.button);
   if (bit == 0) return;

@@ -301,6 +301,8 @@ constexpr int SignalCheckMs = 50;
   for (;;) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, SignalCheckMs) == 0) {
+      // Quiet for a while: a good time to ask X about a held button (one
+      // round trip), rather than after every batch of events.
       DropButtonsReleasedElsewhere();
       continue;
     }
@@ -318,7 +320,6 @@ constexpr int SignalCheckMs = 50;
         TakeInputEvent(event, Scaling);
       }
     } while (SDL_PollEvent(&event) != 0);
-    DropButtonsReleasedElsewhere();
     if (presentWanted) Present();
   }
 }
