@@ -2,10 +2,10 @@
 // window's thread keeps up to date, so every call but ReadKeyChar returns at once.
 #include "graph.h"
 #include "input_state.h"
-#include "sdl_events.h"
+#include "window_backend.h"
 
-// An SDL window on a desktop always has a pointer: the window system's core
-// pointer exists even with no mouse plugged in, and its events reach the window.
+// A window on a desktop always has a pointer: the window system's own pointer
+// exists even with no mouse plugged in, and its events reach the window.
 bool InitMouse() { return true; }
 
 bool LeftButtonDown() {

@@ -2,6 +2,7 @@
 
 #include "input_state.h"
 #include "key_translation.h"
+#include "window_backend.h"
 
 #include <atomic>
 #include <chrono>
@@ -126,16 +127,10 @@ void TakeKeyDown(const SDL_Keysym& keysym) {
   if (count > 0) QueueKeyChars(chars, count);  // a pair goes in whole
 }
 
-// Division that rounds down, also for negative positions: the window pixel just
-// left of the picture belongs to picture pixel -1, not 0.
-int32_t FloorDivide(int32_t numerator, int32_t denominator) {
-  const int32_t quotient = numerator / denominator;
-  return (numerator % denominator != 0 && numerator < 0) ? quotient - 1 : quotient;
-}
-
 void SetCursorFromWindow(int32_t windowX, int32_t windowY, const PictureScaling& scaling) {
-  SetCursorPosition(FloorDivide(windowX - scaling.left, scaling.factor),
-                    FloorDivide(windowY - scaling.top, scaling.factor));
+  int32_t x, y;
+  PicturePixelAt(scaling, windowX, windowY, x, y);
+  SetCursorPosition(x, y);
 }
 
 void TakeText(const char* utf8) {

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -123,17 +122,6 @@ bool CreateFrameView() {
   SDL_Color colours[256];
   for (int i = 0; i < 256; ++i) colours[i] = EgaColours[i % 16];
   return SDL_SetPaletteColors(FrameView->format->palette, colours, 0, 256) == 0;
-}
-
-// The picture enlarged by the largest whole factor that fits the window
-// (never less than 1), centred; a window smaller than the picture shows its
-// top-left part.
-PictureScaling ScalingForWindow(int32_t width, int32_t height) {
-  PictureScaling scaling;
-  scaling.factor = std::max(1, std::min(width / ScreenWidth, height / ScreenHeight));
-  scaling.left = std::max(0, (width - ScreenWidth * scaling.factor) / 2);
-  scaling.top = std::max(0, (height - ScreenHeight * scaling.factor) / 2);
-  return scaling;
 }
 
 // One pixel of the target's format, for the formats without a fast path.
