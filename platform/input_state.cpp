@@ -5,8 +5,10 @@
 #include "input_state.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -14,6 +16,8 @@ constexpr int32_t AllButtons = ButtonLeft | ButtonRight | ButtonMiddle;
 constexpr uint8_t EscapeChar = 27;
 
 std::atomic<int32_t> Buttons{0};
+// Set by the game's poll, cleared when a lost release is let go.
+std::atomic<bool> GameSawLeftUp{false};
 
 // x in the high half, y in the low half, so one load gives a matching pair.
 std::atomic<uint64_t> Cursor{0};
@@ -73,6 +77,20 @@ void SetButtonUp(int32_t button) {
   Buttons.fetch_and(~(button & AllButtons), std::memory_order_release);
 }
 
+void ReleaseButtonsNotHeld(int32_t heldNow, bool showToGame) {
+  const int32_t lost = HeldButtons() & ~heldNow;
+  if (lost == 0) return;
+  GameSawLeftUp.store(false, std::memory_order_relaxed);
+  SetButtonUp(lost);
+  if (!showToGame || (lost & ButtonLeft) == 0) return;
+  // The game polls without pause while it waits for the button; it may be
+  // drawing meanwhile, which takes well under a millisecond.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+  while (!GameSawLeftUp.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::yield();
+  }
+}
+
 void SetCursorPosition(int32_t x, int32_t y) {
   Cursor.store(PackCursor(x, y), std::memory_order_release);
 }
@@ -104,6 +122,10 @@ void ResetInputState() {
 }
 
 int32_t HeldButtons() { return Buttons.load(std::memory_order_acquire); }
+
+void NoteGameSawLeftButtonUp() {
+  if (!GameSawLeftUp.load(std::memory_order_relaxed)) GameSawLeftUp.store(true, std::memory_order_release);
+}
 
 void CursorPosition(int32_t& x, int32_t& y) {
   const uint64_t packed = Cursor.load(std::memory_order_acquire);

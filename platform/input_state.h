@@ -12,6 +12,11 @@ constexpr int KeyQueueCapacity = 31;
 void SetButtonDown(int32_t button);          // one of ButtonLeft/Right/Middle
 void SetButtonUp(int32_t button);
 void SetCursorPosition(int32_t x, int32_t y);
+// Lets go of every button held for the game that is not in heldNow: its
+// release happened where the window could not hear it. With showToGame and
+// the left button among them, waits (20 ms at most) until the game has polled
+// the left button up, so that a press coming right after is seen as a new one.
+void ReleaseButtonsNotHeld(int32_t heldNow, bool showToGame);
 // Queues one character, or a pair (0 then a code). When the queue would hold
 // more than KeyQueueCapacity characters, the oldest character is dropped first,
 // or the oldest pair when the oldest character is 0. A pair is queued whole,
@@ -23,6 +28,8 @@ void ResetInputState();                      // back to the start state; for tes
 
 // --- read by the game thread ---
 int32_t HeldButtons();                       // sum of the buttons held
+// The game's poll found the left button up (see ReleaseButtonsNotHeld).
+void NoteGameSawLeftButtonUp();
 void CursorPosition(int32_t& x, int32_t& y); // both from the same update
 bool HasKeyChar();                           // never blocks
 uint8_t TakeKeyChar();                       // removes the oldest; waits until one is queued

@@ -2,6 +2,7 @@
 // Where the 640 x 480 picture stands in a window that may be larger: enlarged
 // by a whole factor, centred on black. Shared by the window backends, so that
 // every platform grows the picture and maps the cursor back the same way.
+#include <cstddef>
 #include <cstdint>
 
 struct PictureScaling {
@@ -22,3 +23,11 @@ PictureScaling ScalingForWindow(int32_t width, int32_t height);
 // factor), and likewise y, so a window pixel left of or above the picture
 // gives a negative picture pixel, never 0.
 void PicturePixelAt(const PictureScaling& scaling, int32_t windowX, int32_t windowY, int32_t& x, int32_t& y);
+
+// Draws the 640 x 480 picture of colour indices into a 32-bit target with
+// each pixel a factor x factor square (nearest neighbour, so every line stays
+// sharp) at the scaling's place. colours[i] is the target's value for index
+// i (only the low four bits of an index count); pitch counts target pixels
+// from one row to the next. The target holds the whole enlarged picture there.
+void EnlargePicture(const uint8_t* picture, uint32_t* target, size_t pitch, const PictureScaling& scaling,
+                    const uint32_t colours[16]);

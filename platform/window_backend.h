@@ -1,9 +1,13 @@
 #pragma once
-// What the shared polls (window_input.cpp) ask of the window backend that
-// takes in the events.
+// What every real window backend provides to the shared drawing side
+// (window_graph.cpp): one window, on a thread of its own that takes in its
+// events and shows the frame (frame_handoff.h) whenever it is woken.
 
-// Called by the game's poll whenever it finds the left button up. A backend
-// that learns of a release only when the next press comes shows that release
-// to the game first, however briefly, so the game can never take the new
-// press for the old one's release.
-void NoteGameSawLeftButtonUp();
+// Opens the window, black, and returns once it is shown; false when no window
+// can be had (no desktop, a screen smaller than 640 x 480). Called once.
+bool OpenWindow();
+// Tells the window's thread that the frame has changed. Game thread.
+void WakeWindow();
+// "Error: Not in graphics mode (use InitGraph and test GraphResult
+// afterwards)" and the system's line end on standard error, then status 1.
+[[noreturn]] void ReportNotInGraphicsMode();

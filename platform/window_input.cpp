@@ -2,7 +2,6 @@
 // window's thread keeps up to date, so every call but ReadKeyChar returns at once.
 #include "graph.h"
 #include "input_state.h"
-#include "window_backend.h"
 
 // A window on a desktop always has a pointer: the window system's own pointer
 // exists even with no mouse plugged in, and its events reach the window.

@@ -2,11 +2,6 @@
 
 #include "input_state.h"
 #include "key_translation.h"
-#include "window_backend.h"
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 // Last: Xlib's macros (None, Bool, Status) must not reach the headers above.
 #include <SDL_syswm.h>
@@ -34,24 +29,9 @@ int32_t XHeldButtons(unsigned int state) {
          ((state & Button3Mask) != 0 ? ButtonRight : 0);
 }
 
-// Written by the game's thread, read here.
-std::atomic<bool> GameSawLeftUp{false};
-
-// Lets go of the buttons held for the game that the state says are up. With
-// showToGame, waits (a little, at most) until the game has polled the left
-// button up, so that a press coming right after is seen as a new press.
+// Lets go of the buttons held for the game that the X state says are up.
 void DropButtonsNotHeld(unsigned int state, bool showToGame = false) {
-  const int32_t lost = HeldButtons() & ~XHeldButtons(state);
-  if (lost == 0) return;
-  GameSawLeftUp.store(false, std::memory_order_relaxed);
-  SetButtonUp(lost);
-  if (!showToGame || (lost & ButtonLeft) == 0) return;
-  // The game polls without pause while it waits for the button; it may be
-  // drawing meanwhile, which takes well under a millisecond.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
-  while (!GameSawLeftUp.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < giveUp) {
-    std::this_thread::yield();
-  }
+  ReleaseButtonsNotHeld(XHeldButtons(state), showToGame);
 }
 
 int32_t ButtonBit(uint8_t sdlButton) {
@@ -189,10 +169,6 @@ void TakeXPointerEvent(const XEvent& event, const PictureScaling& scaling) {
 }
 
 }  // namespace
-
-void NoteGameSawLeftButtonUp() {
-  if (!GameSawLeftUp.load(std::memory_order_relaxed)) GameSawLeftUp.store(true, std::memory_order_release);
-}
 
 bool TakePointerFromWindowSystem(SDL_Window* window) {
   SDL_SysWMinfo info;

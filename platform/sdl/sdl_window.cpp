@@ -18,29 +18,17 @@
 #include <system_error>
 #include <thread>
 
-#include "drawing_state.h"
+#include "ega_palette.h"
 #include "frame_handoff.h"
-#include "graph.h"
 #include "screen.h"
 #include "sdl_events.h"
+#include "window_backend.h"
 
 namespace {
 
 constexpr char Caption[] = "Graph window application";
 constexpr char NotInGraphicsMode[] =
     "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n";
-
-// The 16 EGA colours: 0 black ... 7 light grey, 8 dark grey ... 15 white.
-constexpr SDL_Color EgaColours[16] = {
-    {0, 0, 0, 255},       {0, 0, 170, 255},    {0, 170, 0, 255},    {0, 170, 170, 255},
-    {170, 0, 0, 255},     {170, 0, 170, 255},  {170, 85, 0, 255},   {170, 170, 170, 255},
-    {85, 85, 85, 255},    {85, 85, 255, 255},  {85, 255, 85, 255},  {85, 255, 255, 255},
-    {255, 85, 85, 255},   {255, 85, 255, 255}, {255, 255, 85, 255}, {255, 255, 255, 255},
-};
-
-// --- game thread ---
-bool InitGraphCalled = false;
-bool WindowOpen = false;
 
 // --- handed over once, from the window's thread to InitGraph ---
 std::mutex StartMutex;
@@ -120,7 +108,10 @@ bool CreateFrameView() {
                                                  SDL_PIXELFORMAT_INDEX8);
   if (FrameView == nullptr) return false;
   SDL_Color colours[256];
-  for (int i = 0; i < 256; ++i) colours[i] = EgaColours[i % 16];
+  for (int i = 0; i < 256; ++i) {
+    const EgaColour& ega = EgaColours[i % 16];
+    colours[i] = SDL_Color{ega.r, ega.g, ega.b, 255};
+  }
   return SDL_SetPaletteColors(FrameView->format->palette, colours, 0, 256) == 0;
 }
 
@@ -147,34 +138,28 @@ void StorePixel(uint8_t* at, Uint32 pixel, int bytes) {
   }
 }
 
-// Draws the picture into the target with each pixel a factor x factor square
-// (nearest neighbour, so every line stays sharp). Each enlarged row is built
-// once and copied down for the other factor - 1 rows. The target holds the
-// whole enlarged picture at the scaling's place.
+// Draws the picture enlarged into the target (EnlargePicture), also in the
+// target formats other than 32 bits that a window system may give.
 void DrawEnlarged(const uint8_t* picture, SDL_Surface* target, const PictureScaling& scaling) {
-  Uint32 colours[16];
+  uint32_t colours[16];
   for (int i = 0; i < 16; ++i) {
     colours[i] = SDL_MapRGB(target->format, EgaColours[i].r, EgaColours[i].g, EgaColours[i].b);
   }
-  const int factor = scaling.factor;
   const int bytes = target->format->BytesPerPixel;
   const size_t pitch = size_t(target->pitch);
+  if (bytes == 4) {
+    EnlargePicture(picture, static_cast<uint32_t*>(target->pixels), pitch / 4, scaling, colours);
+    return;
+  }
+  const int factor = scaling.factor;
   const size_t rowBytes = size_t(ScreenWidth) * size_t(factor) * size_t(bytes);
   uint8_t* row = static_cast<uint8_t*>(target->pixels) + size_t(scaling.top) * pitch +
                  size_t(scaling.left) * size_t(bytes);
   for (int y = 0; y < ScreenHeight; ++y, row += pitch * size_t(factor)) {
     const uint8_t* from = picture + size_t(y) * ScreenWidth;
-    if (bytes == 4) {
-      Uint32* to = reinterpret_cast<Uint32*>(row);
-      for (int x = 0; x < ScreenWidth; ++x) {
-        const Uint32 colour = colours[from[x] & 15];
-        for (int k = 0; k < factor; ++k) *to++ = colour;
-      }
-    } else {
-      uint8_t* to = row;
-      for (int x = 0; x < ScreenWidth; ++x) {
-        for (int k = 0; k < factor; ++k, to += bytes) StorePixel(to, colours[from[x] & 15], bytes);
-      }
+    uint8_t* to = row;
+    for (int x = 0; x < ScreenWidth; ++x) {
+      for (int k = 0; k < factor; ++k, to += bytes) StorePixel(to, colours[from[x] & 15], bytes);
     }
     for (int k = 1; k < factor; ++k) memcpy(row + pitch * size_t(k), row, rowBytes);
   }
@@ -208,7 +193,7 @@ bool Present() {
   return SDL_UpdateWindowSurface(Window) == 0;
 }
 
-bool OpenWindow(const std::string& drivers) {
+bool CreateSdlWindow(const std::string& drivers) {
   QuietStandardError quiet;
   SDL_LogSetOutputFunction(IgnoreLogMessage, nullptr);
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
@@ -313,7 +298,7 @@ constexpr int SignalCheckMs = 50;
 }
 
 void RunWindowThread(const std::string& drivers) {
-  const bool opened = OpenWindow(drivers);
+  const bool opened = CreateSdlWindow(drivers);
   ReportStart(opened);
   if (opened) ServeWindow();
 }
@@ -332,41 +317,31 @@ void StopWindowThreadAtExit() {
   }
 }
 
-[[noreturn]] void ReportNotInGraphicsMode() {
-  (void)!write(STDERR_FILENO, NotInGraphicsMode, sizeof NotInGraphicsMode - 1);
-  _exit(1);
-}
-
 }  // namespace
 
-void InitGraph(int16_t, int16_t, const char*) {
-  // The driver, mode and path are fixed by the game (16 colours, 640 x 480).
-  if (InitGraphCalled) return;
-  InitGraphCalled = true;
-  ResetDrawingState();
+bool OpenWindow() {
   const std::string drivers = NamedVideoDrivers();
-  if (drivers.empty()) return;  // no display: the first drawing call reports it
+  if (drivers.empty()) return false;  // no display: the first drawing call reports it
   try {
     std::thread(RunWindowThread, drivers).detach();
   } catch (const std::system_error&) {
-    return;
+    return false;
   }
   std::unique_lock<std::mutex> lock(StartMutex);
   StartReported.wait(lock, [] { return StartDone; });
-  WindowOpen = StartSucceeded;
-  if (WindowOpen) atexit(StopWindowThreadAtExit);
+  if (StartSucceeded) atexit(StopWindowThreadAtExit);
+  return StartSucceeded;
 }
 
-const Canvas& AcquireScreen() {
-  if (!WindowOpen) ReportNotInGraphicsMode();
-  return LockFrameForDrawing();
-}
-
-void ReleaseScreen() {
-  if (!UnlockFrameAfterDrawing()) return;  // the window's thread has been told already
+void WakeWindow() {
   SDL_Event wakeUp{};
   wakeUp.type = WakeUpEvent;
   SDL_PushEvent(&wakeUp);
+}
+
+void ReportNotInGraphicsMode() {
+  (void)!write(STDERR_FILENO, NotInGraphicsMode, sizeof NotInGraphicsMode - 1);
+  _exit(1);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,0 +1,31 @@
+// The game's side of a real window: opening it, and each drawing call's hold
+// on the frame that the window's thread shows.
+#include "drawing_state.h"
+#include "frame_handoff.h"
+#include "graph.h"
+#include "screen.h"
+#include "window_backend.h"
+
+namespace {
+
+bool InitGraphCalled = false;
+bool WindowOpen = false;
+
+}  // namespace
+
+void InitGraph(int16_t, int16_t, const char*) {
+  // The driver, mode and path are fixed by the game (16 colours, 640 x 480).
+  if (InitGraphCalled) return;
+  InitGraphCalled = true;
+  ResetDrawingState();
+  WindowOpen = OpenWindow();
+}
+
+const Canvas& AcquireScreen() {
+  if (!WindowOpen) ReportNotInGraphicsMode();
+  return LockFrameForDrawing();
+}
+
+void ReleaseScreen() {
+  if (UnlockFrameAfterDrawing()) WakeWindow();  // else the window's thread has been told already
+}
