@@ -1,0 +1,12 @@
+#pragma once
+// Mouse and keyboard messages of the Win32 window, turned into the shared
+// input state (input_state.h) that the game polls. Runs on the window's thread.
+#include "win32_api.h"
+
+#include "picture_scaling.h"
+
+// Takes the message in when it is mouse or keyboard input. Returns true when
+// the message is fully handled; false when the system's default handling
+// should follow (any other message, and keys that the system itself acts on,
+// such as Alt+F4).
+bool TakeInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const PictureScaling& scaling);
