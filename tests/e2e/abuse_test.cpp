@@ -30,7 +30,9 @@ constexpr int EndMs = 1000;     // closing or a signal ends the program within t
 
 
 
-bool IsResultLine(const std::string& line) { return line == "0 VOITTI!" || line == "1 VOITTI!"; }
+bool IsResultLine(const ProgramUnderTest& program, const std::string& line) {
+  return line == program.ReadAs("0 VOITTI!") || line == program.ReadAs("1 VOITTI!");
+}
 
 // A cell shows no mark when neither of these two pixels is lit. The picture
 // only ever gains pixels, so a cell with any mark in it is taken.
@@ -237,7 +239,7 @@ class Flood : public Abuse {
       lineCame = PlayUntilResultLine(45, line, true);
     }
     ASSERT_TRUE(lineCame) << "no result line; " << Describe(game_->Wait(AnswerMs));
-    EXPECT_TRUE(IsResultLine(line)) << line;
+    EXPECT_TRUE(IsResultLine(program_, line)) << line;
 
     // The game waits for one key, unless keys were still queued when it ended
     // (as when a five came before Esc was read): then it has ended already.
@@ -317,7 +319,7 @@ class EndAtStage : public Abuse, public testing::WithParamInterface<EndCase> {
         Key("Escape");  // read by the second turn, which then ends the game
         std::string line;
         ASSERT_TRUE(PlayUntilResultLine(4, line));
-        EXPECT_EQ(line, "0 VOITTI!");
+        EXPECT_EQ(line, ResultLine("0 VOITTI!"));
         Pause(200);  // into the wait for the last key
         ASSERT_FALSE(game_->HasEnded()) << Describe(game_->Wait(0));
         break;
@@ -370,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, EndAtStage, testing::ValuesIn(EndCases),
 // --- no window to be had ---
 
 TEST(NoWindowTest, TheProgramReportsTheMissingGraphicsModeAndEndsWithStatus1) {
-  ExpectEachUnusableDisplayEndsWithStatus1(FIVEINAROW);
+  ExpectEachUnusableDisplayEndsWithStatus1(GameProgram());
 }
 
 }  // namespace

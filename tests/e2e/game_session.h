@@ -1,7 +1,7 @@
 #pragma once
 // The whole program in a private Xvfb of its own, played through the X server
-// as a person plays it. Test targets that include this define FIVEINAROW as
-// the program's path.
+// as a person plays it: the Linux build, or the Windows build under Wine
+// (program_under_test.h).
 #include <stdlib.h>
 
 #include <memory>
@@ -10,19 +10,58 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "program_under_test.h"
 #include "thread_checked_build.h"
 #include "window_driver.h"
 #include "window_expectations.h"
 #include "xvfb_server.h"
 
+#ifndef WINE_PREFIX
+#define WINE_PREFIX ""
+#endif
+
+// The Linux build, or, in the "wine." copies of the tests that ctest runs with
+// FIVE_WINDOWS_PROGRAM naming the .exe, the Windows build under Wine, in a
+// Wine prefix of the tests' own. Test targets that include this define
+// FIVEINAROW, and for the Windows build WINE_RUN (tools/wine-run), WINE_PREFIX
+// and WINE_SERVER.
+inline ProgramUnderTest GameProgram(const std::string& winePrefix = WINE_PREFIX) {
+  ProgramUnderTest program;
+  const char* exe = getenv("FIVE_WINDOWS_PROGRAM");
+  (void)winePrefix;  // only the Windows build runs in one
+  if (exe == nullptr || *exe == '\0') {
+    program.launch.program = FIVEINAROW;
+    return program;
+  }
+#ifdef WINE_RUN
+  program.launch.program = WINE_RUN;
+  program.launch.arguments = {winePrefix, exe};
+  for (const char* step : {"-k", "-w"}) {
+    ChildSpec stop;
+    stop.program = WINE_SERVER;
+    stop.arguments = {step};
+    stop.environment = {{"WINEPREFIX", winePrefix}};
+    program.cleanUp.push_back(stop);
+  }
+#endif
+  program.lineEnd = "\r\n";
+  program.windows = true;
+  return program;
+}
+
 class GameSession : public testing::Test {
  protected:
+  ~GameSession() override {
+    window_.reset();
+    game_.reset();
+    program_.CleanUp();
+  }
+
   // Starts the game on a fresh screen of this size, waits until its first
   // picture is complete and gives its window the focus.
   void StartGame(int screenWidth = 1024, int screenHeight = 768,
                  ChildSpec::Output output = ChildSpec::Output::Capture, const std::string& outputPath = "") {
-    ChildSpec launch;
-    launch.program = FIVEINAROW;
+    ChildSpec launch = program_.launch;
     launch.standardOutput = output;
     launch.standardOutputPath = outputPath;
 #ifdef THREAD_CHECKED_BUILD
@@ -37,7 +76,8 @@ class GameSession : public testing::Test {
 
   // As StartGame, for a launch of the game (or of a tool that runs it) that is
   // given startMs to show its first picture.
-  void StartOnScreen(ChildSpec launch, int startMs, int screenWidth, int screenHeight) {
+  // The window opens with the picture enlarged `factor` times.
+  void StartOnScreen(ChildSpec launch, int startMs, int screenWidth, int screenHeight, int factor = 1) {
     xvfb_ = std::make_unique<XvfbServer>(screenWidth, screenHeight);
     launch.environment.emplace_back("DISPLAY", xvfb_->Display());
     launch.unsetEnvironment.push_back("WAYLAND_DISPLAY");
@@ -45,7 +85,7 @@ class GameSession : public testing::Test {
     window_ = std::make_unique<WindowDriver>(xvfb_->Display());
     ASSERT_TRUE(window_->FindWindow(Caption, startMs)) << game_->StandardErrorSoFar();
     // the first picture is complete once the centre cell's ellipse shows
-    ASSERT_TRUE(Eventually([&] { return window_->PixelAt(289, 228) == White; }, startMs));
+    ASSERT_TRUE(Eventually([&] { return window_->PixelAt(289 * factor, 228 * factor) == White; }, startMs));
     window_->Focus();
   }
 
@@ -78,6 +118,11 @@ class GameSession : public testing::Test {
     EXPECT_EQ(result.standardError, "");
   }
 
+  // The result line as ReadLine gives it: "0 VOITTI!" with what is left of
+  // the line end.
+  std::string ResultLine(const std::string& text) const { return program_.ReadAs(text); }
+
+  ProgramUnderTest program_ = GameProgram();
   std::unique_ptr<XvfbServer> xvfb_;
   std::unique_ptr<ChildProcess> game_;
   std::unique_ptr<WindowDriver> window_;

@@ -83,7 +83,7 @@ TEST_F(Game, ThePersonPlaysToFiveInARowAndTheProgramSaysSo) {
     ASSERT_TRUE(Move(column, row));
     over = game_->ReadLine(line, crosses == 4 ? AnswerMs : 0);
   }
-  EXPECT_EQ(line, "1 VOITTI!");
+  EXPECT_EQ(line, ResultLine("1 VOITTI!"));
   // The person's five ends the turn: the computer draws nothing more.
   const RgbImage final = window_->Capture();
   Pause(100);
@@ -104,7 +104,7 @@ TEST_F(Game, EscTypedWhileTheFirstTurnWaitsEndsTheGameAfterTheSecondMove) {
   EXPECT_FALSE(game_->ReadLine(line, 300)) << "ended after one move: " << line;
   ASSERT_TRUE(MoveInRow(20));
   ASSERT_TRUE(game_->ReadLine(line, AnswerMs));
-  EXPECT_EQ(line, "0 VOITTI!");
+  EXPECT_EQ(line, ResultLine("0 VOITTI!"));
   ExpectTheKeyToEndIt("q");
 }
 
@@ -128,7 +128,7 @@ TEST_F(Game, ClicksOnOccupiedCellsAndOtherKeysAreIgnored) {
     ASSERT_TRUE(Move(column, 2)) << "move " << k + 1;
   }
   ASSERT_TRUE(game_->ReadLine(line, AnswerMs));
-  EXPECT_EQ(line, "0 VOITTI!");
+  EXPECT_EQ(line, ResultLine("0 VOITTI!"));
   ExpectTheKeyToEndIt("Return");
 }
 
@@ -136,7 +136,8 @@ struct WriteFailure {
   const char* name;
   ChildSpec::Output output;
   const char* path;
-  int status;
+  int status;         // of the Linux build
+  int windowsStatus;  // of the Windows build under Wine
 };
 
 class ResultLineFailure : public Game, public testing::WithParamInterface<WriteFailure> {};
@@ -150,17 +151,20 @@ TEST_P(ResultLineFailure, IsReportedWithItsErrorNumber) {
   Click(FirstEmptyColumn(5), 5);  // the last move: the program ends without waiting for a key
   const ChildResult result = game_->Wait(AnswerMs);
   ASSERT_TRUE(result.exited) << Describe(result);
-  EXPECT_EQ(result.exitStatus, GetParam().status);
-  EXPECT_EQ(result.standardError.rfind("Runtime error " + std::to_string(GetParam().status), 0), 0u)
+  const int status = program_.windows ? GetParam().windowsStatus : GetParam().status;
+  EXPECT_EQ(result.exitStatus, status);
+  EXPECT_EQ(result.standardError.rfind("Runtime error " + std::to_string(status), 0), 0u)
       << result.standardError;
   EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1);
 }
 
 const WriteFailure WriteFailures[] = {
-    {"FullDevice", ChildSpec::Output::ToFile, "/dev/full", 101},
-    {"ClosedDescriptor", ChildSpec::Output::Closed, "", 103},
-    // A pipe whose reader has gone: the write fails rather than SIGPIPE ending the program.
-    {"BrokenPipe", ChildSpec::Output::BrokenPipe, "", EPIPE},
+    {"FullDevice", ChildSpec::Output::ToFile, "/dev/full", 101, 101},
+    {"ClosedDescriptor", ChildSpec::Output::Closed, "", 103, 103},
+    // A pipe whose reader has gone: the write fails rather than SIGPIPE ending
+    // the program. Its number is the system's: Wine says 233 (the pipe is not
+    // connected) where Windows itself says 232 (the pipe is being closed).
+    {"BrokenPipe", ChildSpec::Output::BrokenPipe, "", EPIPE, 233},
 };
 INSTANTIATE_TEST_SUITE_P(Outputs, ResultLineFailure, testing::ValuesIn(WriteFailures),
                          [](const testing::TestParamInfo<WriteFailure>& failure) {

@@ -8,10 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "program_under_test.h"
 #include "window_expectations.h"
 #include "xvfb_server.h"
 
-inline void ExpectEachUnusableDisplayEndsWithStatus1(const std::string& program) {
+inline void ExpectEachUnusableDisplayEndsWithStatus1(const ProgramUnderTest& program) {
   const XvfbServer tooSmall(320, 240);
   struct Case {
     const char* name;
@@ -25,14 +26,14 @@ inline void ExpectEachUnusableDisplayEndsWithStatus1(const std::string& program)
   };
   for (const Case& failure : cases) {
     SCOPED_TRACE(failure.name);
-    ChildSpec launch;
-    launch.program = program;
-    launch.environment = failure.set;
+    ChildSpec launch = program.launch;
+    launch.environment.insert(launch.environment.end(), failure.set.begin(), failure.set.end());
     launch.unsetEnvironment = failure.unset;
     const ChildResult result = RunChild(launch, StartMs);
+    program.CleanUp();
     ASSERT_TRUE(result.exited) << Describe(result);
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.standardError, NotInGraphicsMode);
+    EXPECT_EQ(result.standardError, program.Lines(NotInGraphicsMode));
     EXPECT_EQ(result.standardOutput, "");
   }
 }

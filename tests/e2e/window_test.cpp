@@ -281,7 +281,9 @@ TEST_F(WindowTest, ReturningFromMainEndsCleanlyWithTheWindowStillOpen) {
 // Without a usable display the program starts, and its first drawing call
 // reports the missing graphics mode and ends it.
 TEST(WindowFailureTest, NoUsableDisplayGivesTheGraphicsModeErrorAndStatus1) {
-  ExpectEachUnusableDisplayEndsWithStatus1(WINDOW_PROBE);
+  ProgramUnderTest probe;
+  probe.launch.program = WINDOW_PROBE;
+  ExpectEachUnusableDisplayEndsWithStatus1(probe);
 }
 
 }  // namespace
