@@ -197,16 +197,19 @@ bool CreateSdlWindow(const std::string& drivers) {
   QuietStandardError quiet;
   SDL_LogSetOutputFunction(IgnoreLogMessage, nullptr);
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
-  // The plain window surface: on X11 it goes through shared memory, which
-  // opens several times faster than an OpenGL context and presents in well
-  // under a millisecond.
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   // A press that gives the window the focus is a press in the window like
   // any other; SDL would drop one that comes within 10 ms of the focus.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  // The plain window surface: on X11 it goes through shared memory, which
+  // opens several times faster than an OpenGL context and presents in well
+  // under a millisecond. Wayland has no such surface: there SDL gives one
+  // only through its renderer, so the choice is left to SDL.
+  if (strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  }
   // SDL would open the window on a screen too small to show it whole.
   if (ScreenHoldsWindow()) {
     // The person may resize or maximise it; the picture then grows by whole
