@@ -16,8 +16,20 @@ constexpr int32_t AllButtons = ButtonLeft | ButtonRight | ButtonMiddle;
 constexpr uint8_t EscapeChar = 27;
 
 std::atomic<int32_t> Buttons{0};
-// Set by the game's poll, cleared when a lost release is let go.
+// Set by the game's poll, cleared when a lost release is let go or a press
+// comes: whether the game has seen the left button's latest change.
 std::atomic<bool> GameSawLeftUp{false};
+std::atomic<bool> GameSawLeftDown{false};
+
+// Waits, 20 ms at most, until the game has seen the change. The game polls
+// without pause while it waits for the button; it may be drawing meanwhile,
+// which takes well under a millisecond.
+void WaitUntilGameSaw(const std::atomic<bool>& seen) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+  while (!seen.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::yield();
+  }
+}
 
 // x in the high half, y in the low half, so one load gives a matching pair.
 std::atomic<uint64_t> Cursor{0};
@@ -70,6 +82,7 @@ bool IsWholeUnit(const uint8_t* chars, int count) {
 }  // namespace
 
 void SetButtonDown(int32_t button) {
+  if ((button & ButtonLeft) != 0) GameSawLeftDown.store(false, std::memory_order_relaxed);
   Buttons.fetch_or(button & AllButtons, std::memory_order_release);
 }
 
@@ -82,13 +95,12 @@ void ReleaseButtonsNotHeld(int32_t heldNow, bool showToGame) {
   if (lost == 0) return;
   GameSawLeftUp.store(false, std::memory_order_relaxed);
   SetButtonUp(lost);
-  if (!showToGame || (lost & ButtonLeft) == 0) return;
-  // The game polls without pause while it waits for the button; it may be
-  // drawing meanwhile, which takes well under a millisecond.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
-  while (!GameSawLeftUp.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < giveUp) {
-    std::this_thread::yield();
-  }
+  if (showToGame && (lost & ButtonLeft) != 0) WaitUntilGameSaw(GameSawLeftUp);
+}
+
+void ReleaseButton(int32_t button, bool pressSeenLate) {
+  if (pressSeenLate && (button & ButtonLeft) != 0) WaitUntilGameSaw(GameSawLeftDown);
+  SetButtonUp(button);
 }
 
 void SetCursorPosition(int32_t x, int32_t y) {
@@ -125,6 +137,10 @@ int32_t HeldButtons() { return Buttons.load(std::memory_order_acquire); }
 
 void NoteGameSawLeftButtonUp() {
   if (!GameSawLeftUp.load(std::memory_order_relaxed)) GameSawLeftUp.store(true, std::memory_order_release);
+}
+
+void NoteGameSawLeftButtonDown() {
+  if (!GameSawLeftDown.load(std::memory_order_relaxed)) GameSawLeftDown.store(true, std::memory_order_release);
 }
 
 void CursorPosition(int32_t& x, int32_t& y) {

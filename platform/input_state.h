@@ -12,6 +12,12 @@ constexpr int KeyQueueCapacity = 31;
 void SetButtonDown(int32_t button);          // one of ButtonLeft/Right/Middle
 void SetButtonUp(int32_t button);
 void SetCursorPosition(int32_t x, int32_t y);
+// Lets go of the button like SetButtonUp. With pressSeenLate (the window
+// system handed over the press together with this release, so how long it was
+// held cannot be told) the left button first stays down until the game has
+// polled it (20 ms at most): input held back by a busy machine must not lose
+// a press that the person held.
+void ReleaseButton(int32_t button, bool pressSeenLate);
 // Lets go of every button held for the game that is not in heldNow: its
 // release happened where the window could not hear it. With showToGame and
 // the left button among them, waits (20 ms at most) until the game has polled
@@ -28,8 +34,10 @@ void ResetInputState();                      // back to the start state; for tes
 
 // --- read by the game thread ---
 int32_t HeldButtons();                       // sum of the buttons held
-// The game's poll found the left button up (see ReleaseButtonsNotHeld).
+// The game's poll found the left button up (see ReleaseButtonsNotHeld), or
+// down (see ReleaseButton).
 void NoteGameSawLeftButtonUp();
+void NoteGameSawLeftButtonDown();
 void CursorPosition(int32_t& x, int32_t& y); // both from the same update
 bool HasKeyChar();                           // never blocks
 uint8_t TakeKeyChar();                       // removes the oldest; waits until one is queued

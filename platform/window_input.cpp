@@ -8,7 +8,10 @@
 bool InitMouse() { return true; }
 
 bool LeftButtonDown() {
-  if ((HeldButtons() & ButtonLeft) != 0) return true;
+  if ((HeldButtons() & ButtonLeft) != 0) {
+    NoteGameSawLeftButtonDown();
+    return true;
+  }
   NoteGameSawLeftButtonUp();
   return false;
 }

@@ -8,6 +8,18 @@
 
 namespace {
 
+// Whether the left button went down in the batch of events being taken in.
+bool LeftPressedInBatch = false;
+
+void TakeButton(int32_t bit, bool down) {
+  if (down) {
+    if (bit == ButtonLeft) LeftPressedInBatch = true;
+    SetButtonDown(bit);
+  } else {
+    ReleaseButton(bit, LeftPressedInBatch);
+  }
+}
+
 // The X window and connection whose pointer events are taken, once
 // TakePointerFromWindowSystem has switched to them. Window thread only.
 Display* XDisplay = nullptr;
@@ -161,11 +173,7 @@ void TakeXPointerEvent(const XEvent& event, const PictureScaling& scaling) {
   // The press's own position first, so a poll that sees the button sees
   // where it went down.
   SetCursorFromWindow(event.xbutton.x, event.xbutton.y, scaling);
-  if (event.type == ButtonPress) {
-    SetButtonDown(bit);
-  } else {
-    SetButtonUp(bit);
-  }
+  TakeButton(bit, event.type == ButtonPress);
 }
 
 }  // namespace
@@ -192,6 +200,8 @@ bool TakePointerFromWindowSystem(SDL_Window* window) {
   return true;
 }
 
+void BeginInputBatch() { LeftPressedInBatch = false; }
+
 void DropButtonsReleasedElsewhere() {
   if (XDisplay == nullptr || HeldButtons() == 0) return;
   int x, y;
@@ -216,12 +226,7 @@ void TakeInputEvent(const SDL_Event& event, const PictureScaling& scaling) {
       // where it went down.
       SetCursorFromWindow(event.button.x, event.button.y, scaling);
       const int32_t bit = ButtonBit(event.button.button);
-      if (bit == 0) break;
-      if (event.type == SDL_MOUSEBUTTONDOWN) {
-        SetButtonDown(bit);
-      } else {
-        SetButtonUp(bit);
-      }
+      if (bit != 0) TakeButton(bit, event.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
     case SDL_KEYDOWN:

@@ -17,6 +17,11 @@ bool TakePointerFromWindowSystem(SDL_Window* window);
 // up: a release that happened where it could not reach the window.
 void DropButtonsReleasedElsewhere();
 
+// Called before the events that wait are taken in, one after the other: a
+// press and its release found waiting together were held back on the way,
+// and the game is shown the press before its release.
+void BeginInputBatch();
+
 // Handles the event when it is mouse or keyboard input; ignores any other.
 // Cursor positions go to the game in picture pixels (PicturePixelAt), also
 // left of or above the picture.

@@ -284,6 +284,7 @@ constexpr int SignalCheckMs = 50;
     }
     // Take every event that waits, then present once for all of them.
     bool presentWanted = false;
+    BeginInputBatch();
     do {
       if (event.type == WakeUpEvent) {
         if (event.user.code == ParkCode) Park();

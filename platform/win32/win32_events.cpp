@@ -19,12 +19,21 @@ void SetCursorFromWindow(LPARAM position, const PictureScaling& scaling) {
   SetCursorPosition(x, y);
 }
 
+// Whether the left press being held was taken in with its release already
+// waiting behind it: held back on the way, so the game sees it before the
+// release all the same.
+bool LeftPressSeenLate = false;
+
 // A press in the window holds the mouse for it until the last button is up,
 // so the release reaches the window wherever it happens.
 void TakePress(HWND window, int32_t button, WPARAM keyState, LPARAM position, const PictureScaling& scaling) {
   // A button held for the game that the system says is up was released where
   // the window could not hear it; the game sees that release before this press.
   ReleaseButtonsNotHeld(HeldIn(keyState), true);
+  if (button == ButtonLeft) {
+    MSG release;
+    LeftPressSeenLate = PeekMessageW(&release, window, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) != 0;
+  }
   SetCursorFromWindow(position, scaling);  // first, so a poll that sees the button sees where it went down
   SetButtonDown(button);
   SetCapture(window);
@@ -32,7 +41,7 @@ void TakePress(HWND window, int32_t button, WPARAM keyState, LPARAM position, co
 
 void TakeRelease(int32_t button, WPARAM keyState, LPARAM position, const PictureScaling& scaling) {
   SetCursorFromWindow(position, scaling);
-  SetButtonUp(button);
+  ReleaseButton(button, button == ButtonLeft && LeftPressSeenLate);
   ReleaseButtonsNotHeld(HeldIn(keyState), false);
   if (HeldIn(keyState) == 0) ReleaseCapture();
 }

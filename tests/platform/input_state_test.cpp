@@ -372,3 +372,77 @@ TEST_F(InputState, ButtonChangesAreSeenOnAnotherThread) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's thread lets go of the left button while the game polls it.
+class LateRelease : public InputState {
+ protected:
+  // Milliseconds that ReleaseButton(ButtonLeft, pressSeenLate) takes, with the
+  // game polling the button (down, or not at all) on this thread meanwhile.
+  long long TimeRelease(bool pressSeenLate, bool gamePolls) {
+    SetButtonDown(ButtonLeft);
+    std::atomic<bool> released{false};
+    long long took = -1;
+    std::thread window([&] {
+      const auto start = std::chrono::steady_clock::now();
+      ReleaseButton(ButtonLeft, pressSeenLate);
+      took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                 .count();
+      released = true;
+    });
+    // A game busy for 5 ms before its next poll, then polling as it waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!released) {
+      if (gamePolls && (HeldButtons() & ButtonLeft) != 0) NoteGameSawLeftButtonDown();
+      std::this_thread::yield();
+    }
+    window.join();
+    EXPECT_EQ(HeldButtons() & ButtonLeft, 0);
+    return took;
+  }
+};
+
+TEST_F(LateRelease, APressHandedOverWithItsReleaseIsShownToTheGameFirst) {
+  SetButtonDown(ButtonLeft);
+  std::atomic<bool> released{false};
+  std::thread window([&] {
+    ReleaseButton(ButtonLeft, true);
+    released = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(released) << "let go before the game had polled the press";
+  EXPECT_NE(HeldButtons() & ButtonLeft, 0);
+  NoteGameSawLeftButtonDown();
+  window.join();
+  EXPECT_EQ(HeldButtons() & ButtonLeft, 0);
+}
+
+TEST_F(LateRelease, ItWaitsOnlyAsLongAsItMust) {
+  // An ordinary release goes at once, and one whose press is waiting to be
+  // seen as soon as the game (busy for 5 ms) polls it; a game that never
+  // polls holds the release up for 20 ms at most.
+  EXPECT_LT(TimeRelease(false, false), 5);
+  EXPECT_LT(TimeRelease(true, true), 19);
+  const long long unpolled = TimeRelease(true, false);
+  EXPECT_GE(unpolled, 19);
+  EXPECT_LT(unpolled, 1000);
+}
+
+TEST_F(LateRelease, ANewPressMustBeSeenAfresh) {
+  SetButtonDown(ButtonLeft);
+  NoteGameSawLeftButtonDown();
+  ReleaseButton(ButtonLeft, true);  // seen: goes at once
+  SetButtonDown(ButtonLeft);        // a new press, not yet polled
+  std::atomic<bool> released{false};
+  std::thread window([&] {
+    ReleaseButton(ButtonLeft, true);
+    released = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(released);
+  NoteGameSawLeftButtonDown();
+  window.join();
+}
+
+}  // namespace
