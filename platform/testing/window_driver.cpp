@@ -40,6 +40,24 @@ struct WindowDriver::Connection {
   Display* display = nullptr;
   Window window = None;
   Window cover = None;
+  // The area that stands for the window (NarrowTo); none when width is 0.
+  int areaLeft = 0, areaTop = 0, areaWidth = 0, areaHeight = 0;
+
+  int WholeWidth() {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 ? attributes.width : 0;
+  }
+  int WholeHeight() {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 ? attributes.height : 0;
+  }
+
+  // A point of the area in the root window's coordinates.
+  void ToRoot(int x, int y, int& rootX, int& rootY) {
+    Window child = None;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), areaLeft + x, areaTop + y, &rootX,
+                          &rootY, &child);
+  }
 
   std::string NameOf(Window candidate) {
     std::string name;
@@ -144,22 +162,23 @@ std::vector<std::string> WindowDriver::ShownCaptions() {
 
 std::string WindowDriver::Caption() { return x_->NameOf(x_->window); }
 
-int WindowDriver::Width() {
-  XWindowAttributes attributes;
-  return XGetWindowAttributes(x_->display, x_->window, &attributes) != 0 ? attributes.width : 0;
+void WindowDriver::NarrowTo(int left, int top, int width, int height) {
+  x_->areaLeft = left;
+  x_->areaTop = top;
+  x_->areaWidth = width;
+  x_->areaHeight = height;
 }
 
-int WindowDriver::Height() {
-  XWindowAttributes attributes;
-  return XGetWindowAttributes(x_->display, x_->window, &attributes) != 0 ? attributes.height : 0;
-}
+int WindowDriver::Width() { return x_->areaWidth > 0 ? x_->areaWidth : x_->WholeWidth(); }
+
+int WindowDriver::Height() { return x_->areaWidth > 0 ? x_->areaHeight : x_->WholeHeight(); }
 
 RgbImage WindowDriver::Capture() {
   RgbImage result;
   const int width = Width(), height = Height();
   if (width <= 0 || height <= 0) return result;
-  XImage* image = XGetImage(x_->display, x_->window, 0, 0, unsigned(width), unsigned(height), AllPlanes,
-                            ZPixmap);
+  XImage* image = XGetImage(x_->display, x_->window, x_->areaLeft, x_->areaTop, unsigned(width),
+                            unsigned(height), AllPlanes, ZPixmap);
   if (image == nullptr) return result;
   result.width = width;
   result.height = height;
@@ -172,7 +191,8 @@ RgbImage WindowDriver::Capture() {
 }
 
 Rgb WindowDriver::PixelAt(int x, int y) {
-  XImage* image = XGetImage(x_->display, x_->window, x, y, 1, 1, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(x_->display, x_->window, x_->areaLeft + x, x_->areaTop + y, 1, 1, AllPlanes,
+                            ZPixmap);
   if (image == nullptr) return Rgb{0, 0, 0};
   const Rgb colour = ColourOf(image, XGetPixel(image, 0, 0));
   XDestroyImage(image);
@@ -212,9 +232,7 @@ void WindowDriver::Blur() {
 
 void WindowDriver::MovePointer(int x, int y) {
   int rootX = 0, rootY = 0;
-  Window child = None;
-  XTranslateCoordinates(x_->display, x_->window, DefaultRootWindow(x_->display), x, y, &rootX, &rootY,
-                        &child);
+  x_->ToRoot(x, y, rootX, rootY);
   XTestFakeMotionEvent(x_->display, DefaultScreen(x_->display), rootX, rootY, CurrentTime);
   XFlush(x_->display);
 }
@@ -277,9 +295,7 @@ void WindowDriver::RequestClose() {
 void WindowDriver::Cover(int x, int y, int width, int height) {
   Uncover();
   int rootX = 0, rootY = 0;
-  Window child = None;
-  XTranslateCoordinates(x_->display, x_->window, DefaultRootWindow(x_->display), x, y, &rootX, &rootY,
-                        &child);
+  x_->ToRoot(x, y, rootX, rootY);
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
   attributes.background_pixel = 0x3366cc;  // blue-grey: no colour the window itself shows

@@ -36,6 +36,12 @@ class WindowDriver {
   // The captions of all shown top-level windows.
   std::vector<std::string> ShownCaptions();
 
+  // From now on the window is this area of the one found (its pixels): for
+  // a compositor's window that shows a program's window inside it. Width,
+  // Height, Capture, PixelAt, MovePointer and Cover then count from the
+  // area's corner; Resize and RequestClose still act on the whole window.
+  void NarrowTo(int left, int top, int width, int height);
+
   // --- of the window found ---
   std::string Caption();
   int Width();   // of the drawing area, in screen pixels

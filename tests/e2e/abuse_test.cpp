@@ -330,7 +330,7 @@ class EndAtStage : public Abuse, public testing::WithParamInterface<EndCase> {
   void End(Ending ending) {
     switch (ending) {
       case Ending::CloseButton:
-        window_->RequestClose();
+        CloseWindow();
         break;
       case Ending::Sigterm:
         game_->SendSignal(SIGTERM);

@@ -12,6 +12,7 @@
 #include "child_process.h"
 #include "program_under_test.h"
 #include "thread_checked_build.h"
+#include "weston_server.h"
 #include "window_driver.h"
 #include "window_expectations.h"
 #include "xvfb_server.h"
@@ -54,6 +55,7 @@ class GameSession : public testing::Test {
   ~GameSession() override {
     window_.reset();
     game_.reset();
+    weston_.reset();
     program_.CleanUp();
   }
 
@@ -78,15 +80,38 @@ class GameSession : public testing::Test {
   // given startMs to show its first picture.
   // The window opens with the picture enlarged `factor` times.
   void StartOnScreen(ChildSpec launch, int startMs, int screenWidth, int screenHeight, int factor = 1) {
-    xvfb_ = std::make_unique<XvfbServer>(screenWidth, screenHeight);
-    launch.environment.emplace_back("DISPLAY", xvfb_->Display());
-    launch.unsetEnvironment.push_back("WAYLAND_DISPLAY");
-    game_ = std::make_unique<ChildProcess>(launch);
-    window_ = std::make_unique<WindowDriver>(xvfb_->Display());
-    ASSERT_TRUE(window_->FindWindow(Caption, startMs)) << game_->StandardErrorSoFar();
+    // On Wayland the screen has a strip right of weston's window, for the
+    // pointer to come in from.
+    xvfb_ = std::make_unique<XvfbServer>(screenWidth + (OnWayland() ? PointerStrip : 0), screenHeight);
+    if (OnWayland()) {
+      ASSERT_NO_FATAL_FAILURE(StartOnWayland(launch, startMs, screenWidth, screenHeight));
+    } else {
+      launch.environment.emplace_back("DISPLAY", xvfb_->Display());
+      launch.unsetEnvironment.push_back("WAYLAND_DISPLAY");
+      game_ = std::make_unique<ChildProcess>(launch);
+      window_ = std::make_unique<WindowDriver>(xvfb_->Display());
+      ASSERT_TRUE(window_->FindWindow(Caption, startMs)) << game_->StandardErrorSoFar();
+    }
     // the first picture is complete once the centre cell's ellipse shows
     ASSERT_TRUE(Eventually([&] { return window_->PixelAt(289 * factor, 228 * factor) == White; }, startMs));
-    window_->Focus();
+    if (!OnWayland()) window_->Focus();
+  }
+
+  // Closes the window as a person does with its close button: on X through
+  // the window manager's request, on Wayland with a click on the close button
+  // of the title bar that SDL draws there (libdecor), right above the
+  // picture's top-right corner.
+  void CloseWindow() {
+    if (!OnWayland()) {
+      window_->RequestClose();
+      return;
+    }
+    window_->MovePointer(window_->Width() - 12, -TitleBarHeight / 2);
+    window_->PressButton(1);
+    window_->Sync();
+    Pause(40);
+    window_->ReleaseButton(1);
+    window_->Sync();
   }
 
   // A left click at window pixel (x, y), held until the game has surely
@@ -98,6 +123,13 @@ class GameSession : public testing::Test {
     Pause(40);
     window_->ReleaseButton(1);
     window_->Sync();
+    KeepPointerOffThePicture();
+  }
+
+  // weston draws the pointer into the desktop that the tests read back, where
+  // it would hide pixels of the picture (X keeps it out of a window's pixels).
+  void KeepPointerOffThePicture() {
+    if (OnWayland()) window_->MovePointer(-40, 100);
   }
 
   // A key, given the time to reach the game's queue before the next click.
@@ -123,7 +155,66 @@ class GameSession : public testing::Test {
   std::string ResultLine(const std::string& text) const { return program_.ReadAs(text); }
 
   ProgramUnderTest program_ = GameProgram();
+  // The "wayland." copies of the window tests play the Linux build on a
+  // Wayland compositor (weston, shown in the private Xvfb) instead of on X.
+  static bool OnWayland() {
+    const char* desktop = getenv("FIVE_DESKTOP");
+    return desktop != nullptr && std::string(desktop) == "wayland";
+  }
+
+  static constexpr int TitleBarHeight = 24;
+  static constexpr int PointerStrip = 64;
+
+  // The game as the only client of a fresh weston on the Xvfb, with no X
+  // display of its own. The window driver then looks at weston's window,
+  // narrowed to where the game's picture shows inside it.
+  void StartOnWayland(ChildSpec launch, int startMs, int width, int height) {
+    weston_ = std::make_unique<WestonServer>(xvfb_->Display(), width, height);
+    launch.environment.emplace_back("WAYLAND_DISPLAY", weston_->WaylandDisplay());
+    launch.environment.emplace_back("XDG_RUNTIME_DIR", weston_->RuntimeDirectory());
+    launch.unsetEnvironment.push_back("DISPLAY");
+    game_ = std::make_unique<ChildProcess>(launch);
+    window_ = std::make_unique<WindowDriver>(xvfb_->Display());
+    ASSERT_TRUE(window_->FindWindow(WestonServer::OutputCaption(), startMs)) << weston_->Log();
+    // weston's X11 backend follows the pointer only once it has come into
+    // its window; until then a press goes to the desktop's top-left corner.
+    // In from the strip beside it, to a place off where the game's window
+    // opens and off the panel's buttons at the top.
+    window_->MovePointer(window_->Width() + PointerStrip / 2, window_->Height() / 2);
+    window_->Sync();
+    window_->MovePointer(window_->Width() - 1, window_->Height() - 1);
+    int left = -1, top = -1;
+    ASSERT_TRUE(Eventually([&] { return FindFirstPicture(window_->Capture(), left, top); }, startMs))
+        << game_->StandardErrorSoFar();
+    window_->NarrowTo(left, top, 640, 480);
+  }
+
+  // Where a desktop shows the first picture of a game: the top-left corner
+  // of a grid of 20 x 20 white cell frames.
+  static bool FindFirstPicture(const RgbImage& desktop, int& left, int& top) {
+    const auto white = [&](int x, int y) { return desktop.At(x, y) == White; };
+    for (int y = 0; y + 480 <= desktop.height; ++y) {
+      for (int x = 0; x + 640 <= desktop.width; ++x) {
+        bool grid = true;
+        for (int row = 0; row < 20 && grid; ++row) {
+          for (int column = 0; column < 20 && grid; ++column) {
+            // a corner, and the middles of the frame's top and left edges
+            const int cornerX = x + 32 * column, cornerY = y + 24 * row;
+            grid = white(cornerX, cornerY) && white(cornerX + 16, cornerY) && white(cornerX, cornerY + 12);
+          }
+        }
+        if (grid) {
+          left = x;
+          top = y;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
   std::unique_ptr<XvfbServer> xvfb_;
+  std::unique_ptr<WestonServer> weston_;
   std::unique_ptr<ChildProcess> game_;
   std::unique_ptr<WindowDriver> window_;
 };

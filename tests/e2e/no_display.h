@@ -23,6 +23,8 @@ inline void ExpectEachUnusableDisplayEndsWithStatus1(const ProgramUnderTest& pro
       {"no display at all", {}, {"DISPLAY", "WAYLAND_DISPLAY"}},
       {"a 320 x 240 screen", {{"DISPLAY", tooSmall.Display()}}, {"WAYLAND_DISPLAY"}},
       {"a display nobody serves", {{"DISPLAY", ":64999"}}, {"WAYLAND_DISPLAY"}},
+      {"a Wayland socket nobody serves", {{"WAYLAND_DISPLAY", "five-nobody-serves-this"}, {"XDG_RUNTIME_DIR", "/tmp"}},
+       {"DISPLAY"}},
   };
   for (const Case& failure : cases) {
     SCOPED_TRACE(failure.name);
