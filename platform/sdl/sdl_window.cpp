@@ -22,6 +22,7 @@
 #include "frame_handoff.h"
 #include "screen.h"
 #include "sdl_events.h"
+#include "x11_pointer.h"
 #include "window_backend.h"
 
 namespace {
@@ -219,7 +220,7 @@ bool CreateSdlWindow(const std::string& drivers) {
   }
   if (Window != nullptr) {
     SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight);
-    TakePointerFromWindowSystem(Window);
+    TakePointerFromX11(Window);
     WakeUpEvent = SDL_RegisterEvents(1);
     if (WakeUpEvent != Uint32(-1) && CreateFrameView() && Present()) return true;
     SDL_DestroyWindow(Window);
