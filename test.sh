@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the game and passes every test: a normal build with warnings as errors
-# (with one scripted game under Valgrind), the same tests under AddressSanitizer
-# + UndefinedBehaviorSanitizer, the cross-thread and window tests under
-# ThreadSanitizer, and a clang build, warnings as errors too, that runs the unit
-# tests and the libFuzzer targets: their kept corpora, then a short fuzz run of
-# each.
+# Builds the game and passes every test. First the Windows program,
+# cross-built with MinGW-w64 with warnings as errors, and its tests run under
+# Wine. Then a normal build with warnings as errors (with one scripted game
+# under Valgrind), whose window tests also play the Windows program under Wine;
+# the same tests under AddressSanitizer + UndefinedBehaviorSanitizer; the
+# cross-thread and window tests under ThreadSanitizer; and a clang build,
+# warnings as errors too and without the X pointer code (as where SDL has no
+# X), that runs the unit tests and the libFuzzer targets: their kept corpora,
+# then a short fuzz run of each.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
@@ -18,9 +21,13 @@ run_build() {  # dir, ctest label filter (empty: all), cmake options...
   ctest --test-dir "$dir" --output-on-failure -j"$jobs" ${label:+-L "$label"}
 }
 
-run_build build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== build-windows" >&2
+tools/build-windows.sh -DFIVE_TESTS=ON -DFIVE_WERROR=ON >/dev/null
+ctest --test-dir build-windows --output-on-failure -j"$jobs"
+
+run_build build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIVE_WINDOWS_PROGRAM="$PWD/build-windows/fiveinarow.exe"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_build build-asan "" -DCMAKE_BUILD_TYPE=Debug -DFIVE_SANITIZE=address
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   run_build build-tsan 'threads|window' -DCMAKE_BUILD_TYPE=Debug -DFIVE_SANITIZE=thread
-run_build build-fuzz "unit|fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
+run_build build-fuzz "unit|fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFIVE_X11=OFF

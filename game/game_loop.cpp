@@ -55,7 +55,7 @@ bool PlayTurn() {
 int EndGame() {
   char number[8];
   snprintf(number, sizeof number, "%d", Winner);
-  const char* const parts[] = {number, " VOITTI!", "\n"};
+  const char* const parts[] = {number, " VOITTI!", LineEnd};
   for (const char* part : parts) {
     if (const int error = WriteStandardOutput(part)) {
       ReportRuntimeError(error);

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs, and nothing when all are there.
-# Usage: tools/install-deps.sh play|test
+# Usage: tools/install-deps.sh play|windows|test
 set -euo pipefail
 play=(cmake make g++ pkg-config libsdl2-dev libx11-dev)
+# The Windows program, cross-built with MinGW-w64 (its posix thread model has
+# std::thread; g++ builds the icon tool that runs during the build), and Wine
+# with a GoogleTest built from source to test it.
+windows=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+windows_test=("${windows[@]}" wine64 googletest)
 test=("${play[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xdotool x11-utils libxtst-dev valgrind)
+      xvfb xdotool x11-utils libxtst-dev valgrind "${windows_test[@]}"
+      zlib1g-dev librsvg2-bin)  # the icon tests read the PNG files back, and draw the SVG
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;
+  windows) wanted=("${windows[@]}") ;;
   test) wanted=("${test[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|windows|test" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${wanted[@]}"; do

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+const char LineEnd[] = "\n";
+
 namespace {
 
 constexpr int ErrorDiskWrite = 101;  // fewer bytes written than asked

@@ -242,7 +242,7 @@ HWND CreateGraphWindow() {
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = WindowProcedure;
   windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconW(instance, L"APP_ICON");  // none when the program carries none
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));  // the program's own icon
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   windowClass.lpszClassName = WindowClass;

@@ -51,6 +51,8 @@ class GameLoop : public testing::Test {
     }
     FAIL() << "no free cell left in the test's list";
   }
+  // On Windows GoogleTest reads what it captured in text mode, so the line end
+  // "\r\n" comes back as "\n" there too; tests/win32 checks the bytes.
   std::string EndGameOutput(int& status) {
     testing::internal::CaptureStdout();
     status = EndGame();

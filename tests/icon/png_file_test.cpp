@@ -1,0 +1,78 @@
+// PNG files as the icon tool writes them, read back by an independent reader
+// (png_reader, on zlib): valid chunks and checksums, the size, the 16 colours.
+#include "png_file.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ega_palette.h"
+#include "png_reader.h"
+
+namespace {
+
+IndexedImage RandomImage(int32_t width, int32_t height, unsigned seed) {
+  std::mt19937 random(seed);
+  IndexedImage image;
+  image.width = width;
+  image.height = height;
+  for (int32_t i = 0; i < width * height; i++) image.pixels.push_back(uint8_t(random() % 16));
+  return image;
+}
+
+struct Case {
+  int32_t width, height;
+  PngColours colours;
+  const char* why;
+};
+
+TEST(PngFile, ReadsBackAsTheSamePictureInTheGamesColours) {
+  const Case cases[] = {
+      {1, 1, PngColours::Indexed, "the smallest"},
+      {1, 1, PngColours::Rgba, "the smallest"},
+      {17, 5, PngColours::Indexed, "rows of odd length"},
+      {65534, 1, PngColours::Indexed, "exactly one full stored block"},
+      {65535, 1, PngColours::Indexed, "one byte into a second block"},
+      {256, 256, PngColours::Indexed, "the largest icon"},
+      {256, 256, PngColours::Rgba, "the largest icon in a Windows icon, several blocks"},
+  };
+  unsigned seed = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", " + c.why);
+    const IndexedImage image = RandomImage(c.width, c.height, seed++);
+    DecodedPng png;
+    std::string error;
+    ASSERT_TRUE(DecodePng(EncodePng(image, c.colours), png, error)) << error;
+
+    const bool indexed = c.colours == PngColours::Indexed;
+    const std::vector<std::string> chunks =
+        indexed ? std::vector<std::string>{"IHDR", "PLTE", "IDAT", "IEND"}
+                : std::vector<std::string>{"IHDR", "IDAT", "IEND"};
+    EXPECT_EQ(png.chunkTypes, chunks);
+    EXPECT_EQ(png.colourType, indexed ? 3 : 6);
+    ASSERT_EQ(png.width, c.width);
+    ASSERT_EQ(png.height, c.height);
+    if (indexed) {
+      EXPECT_EQ(png.palette.size(), 16u);
+    }
+    for (size_t i = 0; i < image.pixels.size(); i++) {
+      const EgaColour& colour = EgaColours[image.pixels[i]];
+      const PngRgba expected{colour.r, colour.g, colour.b, 0xFF};
+      ASSERT_TRUE(png.pixels[i] == expected) << "pixel " << i;
+    }
+  }
+}
+
+TEST(PngFile, ADamagedByteIsCaughtByTheChecksums) {
+  std::vector<uint8_t> bytes = EncodePng(RandomImage(40, 30, 99), PngColours::Indexed);
+  // A pixel byte, in the middle of the image data.
+  bytes[bytes.size() / 2] ^= 0x10;
+  DecodedPng png;
+  std::string error;
+  EXPECT_FALSE(DecodePng(bytes, png, error));
+  EXPECT_NE(error, "");
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// Writes a picture as a PNG file, without a compression library: the image
+// data goes into "stored" (uncompressed) deflate blocks, which every PNG
+// reader takes.
+#include <cstdint>
+#include <vector>
+
+#include "indexed_image.h"
+
+enum class PngColours {
+  Indexed,  // 8-bit indices and a palette of the 16 colours: small files
+  Rgba,     // 8-bit red, green, blue and alpha: what Windows wants inside an .ico
+};
+
+std::vector<uint8_t> EncodePng(const IndexedImage& image, PngColours colours);
