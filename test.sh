@@ -7,7 +7,9 @@
 # cross-thread and window tests under ThreadSanitizer; and a clang build,
 # warnings as errors too and without the X pointer code (as where SDL has no
 # X), that runs the unit tests and the libFuzzer targets: their kept corpora,
-# then a short fuzz run of each.
+# then a short fuzz run of each. Last, as it changes the machine, the Debian
+# package: made by tools/build-deb.sh, checked by lintian, installed, played
+# and removed again.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
@@ -31,3 +33,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   run_build build-tsan 'threads|window' -DCMAKE_BUILD_TYPE=Debug -DFIVE_SANITIZE=thread
 run_build build-fuzz "unit|fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFIVE_X11=OFF
+
+# Only the package's own tests are built: the package comes from its own build.
+echo "== build-package" >&2
+cmake -S . -B build-package -DFIVE_TESTS=ON -DFIVE_WERROR=ON -DFIVE_PACKAGE_TESTS=ON >/dev/null
+cmake --build build-package -j"$jobs" --target installed_game_test >/dev/null
+ctest --test-dir build-package --output-on-failure -L package

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs, and nothing when all are there.
-# Usage: tools/install-deps.sh play|windows|test
+# Usage: tools/install-deps.sh play|windows|deb|test
 set -euo pipefail
 play=(cmake make g++ pkg-config libsdl2-dev libx11-dev)
 # The Windows program, cross-built with MinGW-w64 (its posix thread model has
@@ -8,14 +8,20 @@ play=(cmake make g++ pkg-config libsdl2-dev libx11-dev)
 # with a GoogleTest built from source to test it.
 windows=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 windows_test=("${windows[@]}" wine64 googletest)
+# The Debian package (tools/build-deb.sh): dpkg-shlibdeps works out its dependencies.
+deb=("${play[@]}" dpkg-dev)
+# What a distribution checks the package and its files with.
+deb_test=("${deb[@]}" lintian desktop-file-utils appstream man-db librsvg2-bin
+          zlib1g-dev)  # zlib: the icon tests read the PNG files back with it
 test=("${play[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xdotool x11-utils libxtst-dev valgrind "${windows_test[@]}"
-      zlib1g-dev librsvg2-bin)  # the icon tests read the PNG files back, and draw the SVG
+      "${deb_test[@]}")
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;
   windows) wanted=("${windows[@]}") ;;
+  deb) wanted=("${deb[@]}") ;;
   test) wanted=("${test[@]}") ;;
-  *) echo "usage: $0 play|windows|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|windows|deb|test" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${wanted[@]}"; do
