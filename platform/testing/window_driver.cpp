@@ -40,6 +40,7 @@ struct WindowDriver::Connection {
   Display* display = nullptr;
   Window window = None;
   Window cover = None;
+  int settleMs = 0;  // after each pointer move
   // The area that stands for the window (NarrowTo); none when width is 0.
   int areaLeft = 0, areaTop = 0, areaWidth = 0, areaHeight = 0;
 
@@ -235,7 +236,13 @@ void WindowDriver::MovePointer(int x, int y) {
   x_->ToRoot(x, y, rootX, rootY);
   XTestFakeMotionEvent(x_->display, DefaultScreen(x_->display), rootX, rootY, CurrentTime);
   XFlush(x_->display);
+  if (x_->settleMs > 0) {
+    XSync(x_->display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(x_->settleMs));
+  }
 }
+
+void WindowDriver::SettlePointerFor(int ms) { x_->settleMs = ms; }
 
 void WindowDriver::PressButton(int button) {
   XTestFakeButtonEvent(x_->display, unsigned(button), True, CurrentTime);

@@ -59,7 +59,13 @@ class WindowDriver {
   // Takes the keyboard focus away from every window.
   void Blur();
   // Moves the pointer to window pixel (x, y); may lie outside the window.
+  // Then waits the settling time, if any (SettlePointerFor).
   void MovePointer(int x, int y);
+  // A compositor may send a press that comes straight after the pointer
+  // jumped to what lay under the pointer before the jump (seen with weston).
+  // A person's pointer glides in long before it presses, so with this each
+  // move waits as long before the next thing happens.
+  void SettlePointerFor(int ms);
   // X button numbers: 1 left, 2 middle, 3 right.
   void PressButton(int button);
   void ReleaseButton(int button);

@@ -187,6 +187,9 @@ class GameSession : public testing::Test {
     ASSERT_TRUE(Eventually([&] { return FindFirstPicture(window_->Capture(), left, top); }, startMs))
         << game_->StandardErrorSoFar();
     window_->NarrowTo(left, top, 640, 480);
+    // Seen with weston 10: a press straight after the pointer jumped onto a
+    // window still went to what was under the pointer before.
+    window_->SettlePointerFor(25);
   }
 
   // Where a desktop shows the first picture of a game: the top-left corner
