@@ -18,27 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "server_process.h"
+
 namespace {
 
 constexpr int StartTimeoutMs = 20000;
-constexpr int StopTimeoutMs = 5000;
-
-bool WaitForEnd(pid_t pid, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    const pid_t got = waitpid(pid, nullptr, WNOHANG);
-    if (got == pid || (got < 0 && errno != EINTR)) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
-
-void Stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  if (WaitForEnd(pid, StopTimeoutMs)) return;
-  kill(pid, SIGKILL);
-  WaitForEnd(pid, StopTimeoutMs);
-}
 
 // Everything in the folder weston and its clients made, then the folder.
 void RemoveFolder(const std::string& folder) {
@@ -99,7 +83,7 @@ WestonServer::WestonServer(const std::string& xDisplay, int width, int height) {
   while (!Exists(directory_ + "/" + socket_)) {
     if (std::chrono::steady_clock::now() >= deadline || waitpid(pid_, nullptr, WNOHANG) == pid_) {
       const std::string log = Log();
-      Stop(pid_);
+      StopServer(pid_);
       RemoveFolder(directory_);
       throw std::runtime_error("weston did not come up: " + log);
     }
@@ -108,7 +92,7 @@ WestonServer::WestonServer(const std::string& xDisplay, int width, int height) {
 }
 
 WestonServer::~WestonServer() {
-  Stop(pid_);
+  StopServer(pid_);
   RemoveFolder(directory_);
 }
 

@@ -13,27 +13,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "server_process.h"
+
 namespace {
 
 constexpr int StartTimeoutMs = 20000;
-constexpr int StopTimeoutMs = 5000;
-
-bool WaitForEnd(pid_t pid, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    const pid_t got = waitpid(pid, nullptr, WNOHANG);
-    if (got == pid || (got < 0 && errno != EINTR)) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
-
-void Stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  if (WaitForEnd(pid, StopTimeoutMs)) return;
-  kill(pid, SIGKILL);
-  WaitForEnd(pid, StopTimeoutMs);
-}
 
 // Reads the display number that Xvfb writes, with its line end, once it is ready.
 std::string ReadDisplayNumber(int descriptor) {
@@ -95,10 +79,10 @@ XvfbServer::XvfbServer(int width, int height) {
   const std::string number = ReadDisplayNumber(ready[0]);
   close(ready[0]);
   if (number.empty()) {
-    Stop(pid_);
+    StopServer(pid_);
     throw std::runtime_error("Xvfb did not report a display");
   }
   display_ = ":" + number;
 }
 
-XvfbServer::~XvfbServer() { Stop(pid_); }
+XvfbServer::~XvfbServer() { StopServer(pid_); }
