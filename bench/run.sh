@@ -93,6 +93,13 @@ row "Ours / peer: DrawBoard time over the faster SDL surface's" \
   "<= 0.20 (5x faster)" "$met"
 
 cat "$out/window.tsv" >>"$rows"
+# The Windows program under Wine, measured the same way, reported beside them.
+echo "Building the Windows program and running window_latency on it under Wine ..." >&2
+quietly tools/build-windows.sh
+"$dir/bench/window_latency" tools/wine-run "$PWD/$dir/wine-prefix" "$PWD/build-windows/fiveinarow.exe" \
+  >"$out/window-wine.tsv" 2>"$out/window-wine.log" || {
+  cat "$out/window-wine.log" >&2; echo "failed: window_latency under Wine" >&2; exit 1; }
+cat "$out/window-wine.tsv" >>"$rows"
 
 echo
 echo "Release build in $dir; load average before the runs: $load; raw results in $out/"

@@ -7,6 +7,11 @@
 // Standard output: one row per figure, tab-separated: what, figure, goal, met.
 // Standard error: every sample.
 //
+// With arguments (window_latency WINE_RUN PREFIX PROGRAM.exe) it measures the
+// Windows program under Wine in the same way, through tools/wine-run, and
+// reports the start and the answer to a click with no goal: Wine's own start
+// and its translation of the window are counted in, and its memory is Wine's.
+//
 // Every figure includes the cost of looking, and nothing is subtracted. After a
 // release the cross's pixel is read back in a tight loop, one XGetImage round
 // trip per read; the round trip's own cost is measured and printed beside the
@@ -117,15 +122,15 @@ bool FirstPictureShows(WindowDriver& window) {
 
 class Session {
  public:
-  explicit Session(const std::string& display) : display_(display), window_(display) {}
+  Session(const std::string& display, const ChildSpec& launch)
+      : display_(display), launch_(launch), window_(display) {}
 
   // Starts the program; returns the milliseconds from the start of its
   // process to its first complete picture, or a negative number on failure.
   // The milliseconds until its window showed go to windowShownMs.
   double Start(double& windowShownMs) {
     WaitUntilNoWindow();
-    ChildSpec launch;
-    launch.program = FIVEINAROW;
+    ChildSpec launch = launch_;
     launch.environment = {{"DISPLAY", display_}};
     launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
     const Clock::time_point started = Clock::now();
@@ -171,6 +176,7 @@ class Session {
   }
 
   std::string display_;
+  ChildSpec launch_;
   WindowDriver window_;
   std::unique_ptr<ChildProcess> game_;
 };
@@ -341,16 +347,44 @@ void PrintFigures(const StartFigures& starts, const MoveFigures& moves, const st
            Met(peakMiB > 0 && peakMiB <= MemoryGoalMiB));
 }
 
+// The same two figures for the Windows program under Wine, with no goal.
+void PrintWineFigures(const StartFigures& starts, const MoveFigures& moves) {
+  PrintRow("Windows under Wine: process start to first complete picture, median of " +
+               std::to_string(starts.pictureMs.size()),
+           Fixed(Median(starts.pictureMs), 1) + " ms (min " + Fixed(Smallest(starts.pictureMs), 1) + ", max " +
+               Fixed(Largest(starts.pictureMs), 1) + ")",
+           "(reported)", starts.wrongPictures == 0 ? "-" : Met(false));
+  const std::string moveCount = std::to_string(moves.crossMs.size());
+  PrintRow("Windows under Wine: release to cross shown, median of " + moveCount + " moves",
+           Fixed(Median(moves.crossMs), 3) + " ms", "(reported)", "-");
+  PrintRow("Windows under Wine: release to cross shown, worst of " + moveCount + " moves",
+           Fixed(Largest(moves.crossMs), 3) + " ms", "(reported)", "-");
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc != 1 && argc != 4) {
+    fprintf(stderr, "usage: window_latency [WINE_RUN PREFIX PROGRAM.exe]\n");
+    return 2;
+  }
   try {
     XvfbServer xvfb(1024, 768);
-    Session session(xvfb.Display());
+    ChildSpec launch;
+    launch.program = FIVEINAROW;
+    if (argc == 4) {
+      launch.program = argv[1];
+      launch.arguments = {argv[2], argv[3]};
+    }
+    Session session(xvfb.Display(), launch);
     std::vector<double> peaksMiB;
     const StartFigures starts = MeasureStarts(session, peaksMiB);
     const MoveFigures moves = MeasureMoves(session, peaksMiB);
-    PrintFigures(starts, moves, peaksMiB);
+    if (argc == 4) {
+      PrintWineFigures(starts, moves);
+    } else {
+      PrintFigures(starts, moves, peaksMiB);
+    }
     return 0;
   } catch (const std::exception& error) {
     fprintf(stderr, "window_latency: %s\n", error.what());
