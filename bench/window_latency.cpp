@@ -31,9 +31,9 @@
 #include <vector>
 
 #include "board.h"
-#include "board_drawing.h"
+#include "canvas.h"
 #include "child_process.h"
-#include "memory_screen.h"
+#include "first_picture.h"
 #include "window_driver.h"
 #include "xvfb_server.h"
 
@@ -82,20 +82,6 @@ long PeakResidentKiB(pid_t pid) {
     if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
   }
   return -1;
-}
-
-// The first picture of a game as DrawBoard draws it: the grid and the ellipse
-// in the centre cell, white (colour 15) on black.
-std::vector<bool> ExpectedFirstPicture() {
-  for (int16_t i = 1; i <= BoardSize; i++)
-    for (int16_t j = 1; j <= BoardSize; j++) Board[i][j] = CellEmpty;
-  Board[10][10] = CellComputer;
-  ResetMemoryScreen();
-  DrawBoard();
-  const Canvas& screen = MemoryScreen();
-  std::vector<bool> white(size_t(screen.width) * size_t(screen.height));
-  for (size_t k = 0; k < white.size(); k++) white[k] = screen.pixels[k] == ColourWhite;
-  return white;
 }
 
 int PixelsDiffering(const RgbImage& image, const std::vector<bool>& expected) {

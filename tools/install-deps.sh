@@ -13,8 +13,11 @@ deb=("${play[@]}" dpkg-dev)
 # What a distribution checks the package and its files with.
 deb_test=("${deb[@]}" lintian desktop-file-utils appstream man-db librsvg2-bin
           zlib1g-dev)  # zlib: the icon tests read the PNG files back with it
+# A Wayland desktop for the window tests: weston, and the title bar that SDL
+# draws there through libdecor.
+wayland_test=(weston libdecor-0-plugin-1-cairo)
 test=("${play[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xdotool x11-utils libxtst-dev valgrind "${windows_test[@]}"
+      xvfb xdotool x11-utils libxtst-dev valgrind "${windows_test[@]}" "${wayland_test[@]}"
       "${deb_test[@]}")
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;

@@ -176,13 +176,8 @@ class GameSession : public testing::Test {
     game_ = std::make_unique<ChildProcess>(launch);
     window_ = std::make_unique<WindowDriver>(xvfb_->Display());
     ASSERT_TRUE(window_->FindWindow(WestonServer::OutputCaption(), startMs)) << weston_->Log();
-    // weston's X11 backend follows the pointer only once it has come into
-    // its window; until then a press goes to the desktop's top-left corner.
-    // In from the strip beside it, to a place off where the game's window
-    // opens and off the panel's buttons at the top.
-    window_->MovePointer(window_->Width() + PointerStrip / 2, window_->Height() / 2);
-    window_->Sync();
-    window_->MovePointer(window_->Width() - 1, window_->Height() - 1);
+    const int desktopWidth = window_->Width(), desktopHeight = window_->Height();
+    window_->MovePointer(desktopWidth - 1, desktopHeight - 1);  // off where the window opens
     int left = -1, top = -1;
     ASSERT_TRUE(Eventually([&] { return FindFirstPicture(window_->Capture(), left, top); }, startMs))
         << game_->StandardErrorSoFar();
@@ -190,6 +185,30 @@ class GameSession : public testing::Test {
     // Seen with weston 10: a press straight after the pointer jumped onto a
     // window still went to what was under the pointer before.
     window_->SettlePointerFor(25);
+    // weston's X11 backend places its pointer where the X pointer comes into
+    // its window, and follows it from there; until then presses went to the
+    // desktop's top-left corner. In from the strip beside it, until weston
+    // draws its pointer where the X pointer is: over an empty cell's middle.
+    ASSERT_TRUE(Eventually([&] {
+      window_->MovePointer(desktopWidth + PointerStrip / 2 - left, desktopHeight / 2 - top);
+      window_->MovePointer(EmptyCellX, EmptyCellY);
+      return PointerShownAt(EmptyCellX, EmptyCellY);
+    }, startMs)) << "weston does not follow the pointer";
+    KeepPointerOffThePicture();
+  }
+
+  // The middle of cell (3, 3), which the first picture leaves black.
+  static constexpr int EmptyCellX = 80, EmptyCellY = 60;
+
+  // Whether the picture shows something other than black right below and
+  // right of this pixel of an empty cell, where a pointer's arrow would be.
+  bool PointerShownAt(int x, int y) {
+    const RgbImage picture = window_->Capture();
+    if (picture.width != 640) return false;
+    for (int dy = 0; dy < 10; ++dy)
+      for (int dx = 0; dx < 8; ++dx)
+        if (picture.At(x + dx, y + dy) != Black) return true;
+    return false;
   }
 
   // Where a desktop shows the first picture of a game: the top-left corner

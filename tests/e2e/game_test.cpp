@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "first_picture.h"
 #include "game_session.h"
 #include "window_driver.h"
 #include "window_expectations.h"
@@ -55,6 +57,17 @@ class Game : public GameSession {
   }
   bool MoveInRow(int row) { return Move(FirstEmptyColumn(row), row); }
 };
+
+TEST_F(Game, TheFirstPictureIsTheBoardAsDrawnPixelForPixel) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  const std::vector<bool> expected = ExpectedFirstPicture();
+  const RgbImage shown = window_->Capture();
+  ASSERT_EQ(shown.width, 640);
+  ASSERT_EQ(shown.height, 480);
+  int differing = 0;
+  for (size_t k = 0; k < expected.size(); k++) differing += shown.pixels[k] != (expected[k] ? White : Black);
+  EXPECT_EQ(differing, 0) << "pixels unlike DrawBoard's first picture";
+}
 
 TEST_F(Game, ThePersonPlaysToFiveInARowAndTheProgramSaysSo) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
