@@ -20,5 +20,8 @@ extern const char LineEnd[];
 // error number (errno on POSIX systems, GetLastError on Windows).
 int WriteStandardOutput(const char* text);
 
+// The text and the line end on standard error, in one write.
+void WriteStandardErrorLine(const char* text);
+
 // "Runtime error N" with its meaning, and a line end, on standard error.
 void ReportRuntimeError(int errorNumber);

@@ -1,5 +1,6 @@
 // The game's side of a real window: opening it, and each drawing call's hold
 // on the frame that the window's thread shows.
+#include "console.h"
 #include "drawing_state.h"
 #include "frame_handoff.h"
 #include "graph.h"
@@ -7,6 +8,9 @@
 #include "window_backend.h"
 
 namespace {
+
+constexpr char NotInGraphicsMode[] =
+    "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)";
 
 bool InitGraphCalled = false;
 bool WindowOpen = false;
@@ -22,7 +26,10 @@ void InitGraph(int16_t, int16_t, const char*) {
 }
 
 const Canvas& AcquireScreen() {
-  if (!WindowOpen) ReportNotInGraphicsMode();
+  if (!WindowOpen) {
+    WriteStandardErrorLine(NotInGraphicsMode);
+    EndProgramAtOnce(1);
+  }
   return LockFrameForDrawing();
 }
 

@@ -66,6 +66,12 @@ int WriteStandardOutput(const char* text) {
   return 0;
 }
 
+void WriteStandardErrorLine(const char* text) {
+  char line[240];
+  const int length = snprintf(line, sizeof line, "%s%s", text, LineEnd);
+  if (length > 0) (void)!write(STDERR_FILENO, line, strlen(line));
+}
+
 void ReportRuntimeError(int errorNumber) {
   char line[160];
   const int length = snprintf(line, sizeof line, "Runtime error %d: %s on standard output\n",

@@ -28,8 +28,6 @@
 namespace {
 
 constexpr char Caption[] = "Graph window application";
-constexpr char NotInGraphicsMode[] =
-    "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n";
 
 // --- handed over once, from the window's thread to InitGraph ---
 std::mutex StartMutex;
@@ -237,15 +235,10 @@ void ReportStart(bool succeeded) {
   StartReported.notify_one();
 }
 
-// Ends the program when the person closes the window, or when SDL has turned
-// Ctrl+C or SIGTERM into a quit request. Ends it from here, without running
-// the static destructors that the game thread may still be using.
-[[noreturn]] void EndProgram() { _exit(0); }
-
 void HandleWindowEvent(const SDL_WindowEvent& event, bool& presentWanted) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      EndProgram();
+    case SDL_WINDOWEVENT_CLOSE:  // the person closed the window: status 0
+      EndProgramAtOnce(0);
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       Scaling = ScalingForWindow(event.data1, event.data2);
@@ -290,8 +283,8 @@ constexpr int SignalCheckMs = 50;
       if (event.type == WakeUpEvent) {
         if (event.user.code == ParkCode) Park();
         presentWanted = true;
-      } else if (event.type == SDL_QUIT) {
-        EndProgram();
+      } else if (event.type == SDL_QUIT) {  // SDL's word for Ctrl+C or SIGTERM
+        EndProgramAtOnce(0);
       } else if (event.type == SDL_WINDOWEVENT) {
         HandleWindowEvent(event.window, presentWanted);
       } else {
@@ -344,10 +337,7 @@ void WakeWindow() {
   SDL_PushEvent(&wakeUp);
 }
 
-void ReportNotInGraphicsMode() {
-  (void)!write(STDERR_FILENO, NotInGraphicsMode, sizeof NotInGraphicsMode - 1);
-  _exit(1);
-}
+void EndProgramAtOnce(int status) { _exit(status); }
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LEAK_CHECKED_BUILD 1

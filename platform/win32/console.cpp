@@ -71,6 +71,13 @@ int WriteStandardOutput(const char* text) {
   return WriteWhole(GetStdHandle(STD_OUTPUT_HANDLE), text, strlen(text));
 }
 
+void WriteStandardErrorLine(const char* text) {
+  char line[240];
+  if (snprintf(line, sizeof line, "%s%s", text, LineEnd) > 0) {
+    WriteWhole(GetStdHandle(STD_ERROR_HANDLE), line, strlen(line));
+  }
+}
+
 void ReportRuntimeError(int errorNumber) {
   char meaning[200];
   switch (errorNumber) {

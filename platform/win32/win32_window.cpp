@@ -23,8 +23,6 @@ namespace {
 
 constexpr wchar_t Caption[] = L"Graph window application";
 constexpr wchar_t WindowClass[] = L"FiveInARowGraphWindow";
-constexpr char NotInGraphicsMode[] =
-    "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\r\n";
 constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW;  // resizable and maximisable
 
 constexpr UINT PresentMessage = WM_APP;    // the frame has changed
@@ -316,9 +314,4 @@ bool OpenWindow() {
 
 void WakeWindow() { PostMessageW(Window, PresentMessage, 0, 0); }
 
-void ReportNotInGraphicsMode() {
-  DWORD written;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), NotInGraphicsMode, DWORD(sizeof NotInGraphicsMode - 1), &written,
-            nullptr);
-  EndProgram(1);
-}
+void EndProgramAtOnce(int status) { EndProgram(UINT(status)); }
