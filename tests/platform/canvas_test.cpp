@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -248,6 +249,50 @@ TEST(RasterLine, FarAwayEndsDrawOnlyTheVisiblePixelsAndStayInTheCanvas) {
   PixelSet diagonal;
   for (int64_t i = 0; i < 48; i++) diagonal.insert({i, i});
   EXPECT_TRUE(SamePixels(square.Lit(), diagonal));
+}
+
+// Figures that come again are drawn from what was kept of their first
+// drawing: each must still be the pixels it is on its own, whatever was drawn
+// in between, on canvases of other row lengths too, and at any place.
+TEST(RasterDrawing, AFigureDrawnAgainIsTheSameAsDrawnAlone) {
+  struct Figure {
+    bool ellipse;
+    int32_t x, y, u, v;  // a line's ends, or an ellipse's centre and radii
+  };
+  const Figure figures[] = {
+      {false, 10, 10, 42, 34}, {false, 42, 10, 10, 34}, {true, 30, 25, 15, 11}, {false, 5, 40, 60, 20},
+      {true, 40, 30, 3, 20},   {false, 20, 5, 26, 50},  {true, 35, 28, 30, 2},  {false, 50, 50, 2, 49},
+  };
+  const auto draw = [](const Canvas& canvas, const Figure& f, int32_t shift) {
+    if (f.ellipse) {
+      RasterEllipse(canvas, f.x + shift, f.y + shift, 0, 360, f.u, f.v, Ink);
+    } else {
+      RasterLine(canvas, f.x + shift, f.y + shift, f.u + shift, f.v + shift, Ink);
+    }
+  };
+  const auto check = [&](const Figure& figure, int32_t width, int32_t shift) {
+    SCOPED_TRACE("width " + std::to_string(width) + ", shift " + std::to_string(shift));
+    Scratch again(width, 90);
+    draw(again.canvas(), figure, shift);
+    // Alone: by a thread that has drawn nothing before, whose first figure
+    // this is (what is kept of figures belongs to each thread).
+    Scratch alone(width, 90);
+    std::thread([&] { draw(alone.canvas(), figure, shift); }).join();
+    EXPECT_TRUE(SamePixels(again.Lit(), alone.Lit()));
+    EXPECT_TRUE(again.GuardsIntact());
+  };
+  // Each figure again at once elsewhere, then on rows of other lengths (its
+  // kept pixels were made for the first), then once all the others have been
+  // drawn in between.
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < std::size(figures); ++i) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", figure " + std::to_string(i));
+      for (const int32_t width : {90, 91, 128, 90}) {
+        check(figures[i], width, 0);
+        check(figures[i], width, 9);
+      }
+    }
+  }
 }
 
 TEST(RasterDrawing, SetsEachPixelToTheColourWhateverWasThere) {
