@@ -43,15 +43,18 @@ constexpr Sint32 ParkCode = 1;  // the code of a wake-up event that asks it to s
 
 // --- window's thread ---
 SDL_Window* Window = nullptr;
-SDL_Surface* FrameView = nullptr;  // the shared frame seen as an 8-bit paletted surface
 // The picture's place in the window, for the cursor: set as soon as a resize
 // is taken in, so the pointer events that follow it map by the new size.
 PictureScaling Scaling;
-// Set on a resize: the window's new surface is painted black around the picture.
-bool BordersWanted = true;
-// The frame as last copied out for an enlarged present, which is drawn
-// outside the frame's lock so the game's drawing never waits for it.
-uint8_t FrameCopy[ScreenWidth * ScreenHeight];
+// Set when the window may have lost what it showed (a resize, an expose, a
+// restore): the next present sends the whole window, black borders included.
+bool WholeWanted = true;
+// The surface that the last present drew into; a new one holds nothing yet.
+SDL_Surface* DrawnSurface = nullptr;
+// The picture as the window shows it. Each present takes the frame's changes
+// into it under the frame's lock and then draws from it, so the game's
+// drawing never waits for the enlarging.
+uint8_t Shown[ScreenWidth * ScreenHeight];
 
 // The video backends SDL may try: only those whose display the environment
 // names. Left to itself SDL would fall back to an invisible off-screen window
@@ -100,20 +103,6 @@ bool ScreenHoldsWindow() {
   return desktop.w >= ScreenWidth && desktop.h >= ScreenHeight;
 }
 
-bool CreateFrameView() {
-  uint8_t* pixels = LockFrameForShowing().pixels;  // only its fixed address is wanted
-  UnlockFrameAfterShowing();
-  FrameView = SDL_CreateRGBSurfaceWithFormatFrom(pixels, ScreenWidth, ScreenHeight, 8, ScreenWidth,
-                                                 SDL_PIXELFORMAT_INDEX8);
-  if (FrameView == nullptr) return false;
-  SDL_Color colours[256];
-  for (int i = 0; i < 256; ++i) {
-    const EgaColour& ega = EgaColours[i % 16];
-    colours[i] = SDL_Color{ega.r, ega.g, ega.b, 255};
-  }
-  return SDL_SetPaletteColors(FrameView->format->palette, colours, 0, 256) == 0;
-}
-
 // One pixel of the target's format, for the formats without a fast path.
 void StorePixel(uint8_t* at, Uint32 pixel, int bytes) {
   switch (bytes) {
@@ -137,9 +126,10 @@ void StorePixel(uint8_t* at, Uint32 pixel, int bytes) {
   }
 }
 
-// Draws the picture enlarged into the target (EnlargePicture), also in the
-// target formats other than 32 bits that a window system may give.
-void DrawEnlarged(const uint8_t* picture, SDL_Surface* target, const PictureScaling& scaling) {
+// Draws an area of the picture enlarged into the target (EnlargePicture),
+// also in the target formats other than 32 bits that a window system may give.
+void DrawEnlarged(const uint8_t* picture, SDL_Surface* target, const PictureScaling& scaling,
+                  const PictureArea& area) {
   uint32_t colours[16];
   for (int i = 0; i < 16; ++i) {
     colours[i] = SDL_MapRGB(target->format, EgaColours[i].r, EgaColours[i].g, EgaColours[i].b);
@@ -147,49 +137,54 @@ void DrawEnlarged(const uint8_t* picture, SDL_Surface* target, const PictureScal
   const int bytes = target->format->BytesPerPixel;
   const size_t pitch = size_t(target->pitch);
   if (bytes == 4) {
-    EnlargePicture(picture, static_cast<uint32_t*>(target->pixels), pitch / 4, scaling, colours);
+    EnlargePicture(picture, static_cast<uint32_t*>(target->pixels), pitch / 4, scaling, colours, area);
     return;
   }
   const int factor = scaling.factor;
-  const size_t rowBytes = size_t(ScreenWidth) * size_t(factor) * size_t(bytes);
-  uint8_t* row = static_cast<uint8_t*>(target->pixels) + size_t(scaling.top) * pitch +
-                 size_t(scaling.left) * size_t(bytes);
-  for (int y = 0; y < ScreenHeight; ++y, row += pitch * size_t(factor)) {
+  const PictureArea at = WindowAreaOf(scaling, area);
+  const size_t rowBytes = size_t(at.right - at.left) * size_t(bytes);
+  uint8_t* row = static_cast<uint8_t*>(target->pixels) + size_t(at.top) * pitch + size_t(at.left) * size_t(bytes);
+  for (int y = area.top; y < area.bottom; ++y, row += pitch * size_t(factor)) {
     const uint8_t* from = picture + size_t(y) * ScreenWidth;
     uint8_t* to = row;
-    for (int x = 0; x < ScreenWidth; ++x) {
+    for (int x = area.left; x < area.right; ++x) {
       for (int k = 0; k < factor; ++k, to += bytes) StorePixel(to, colours[from[x] & 15], bytes);
     }
     for (int k = 1; k < factor; ++k) memcpy(row + pitch * size_t(k), row, rowBytes);
   }
 }
 
-// Copies the frame into the window's surface and puts it on the screen.
+// Takes the frame's changes and puts them on the screen: only the areas that
+// hold them, enlarged, unless the whole window is wanted.
 bool Present() {
   SDL_Surface* target = SDL_GetWindowSurface(Window);  // new after a resize
   if (target == nullptr) return false;
   // The surface's own size decides, so nothing is ever drawn outside it.
   const PictureScaling shown = ScalingForWindow(target->w, target->h);
-  if (BordersWanted || shown != Scaling) {
-    if (SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0)) != 0) return false;
-    BordersWanted = false;
-  }
+  const bool whole = WholeWanted || shown != Scaling || target != DrawnSurface;
+  PictureChanges changes = TakeChanges(LockFrameForShowing().pixels, Shown);
+  UnlockFrameAfterShowing();
   Scaling = shown;
-  if (shown.factor == 1) {
-    // As fast as the plain window: SDL's own blit straight from the frame.
-    SDL_Rect at{shown.left, shown.top, ScreenWidth, ScreenHeight};
-    LockFrameForShowing();
-    const int copied = SDL_BlitSurface(FrameView, nullptr, target, &at);
-    UnlockFrameAfterShowing();
-    if (copied != 0) return false;
-  } else {
-    memcpy(FrameCopy, LockFrameForShowing().pixels, sizeof FrameCopy);
-    UnlockFrameAfterShowing();
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    DrawEnlarged(FrameCopy, target, shown);
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (whole) changes = PictureChanges{1, {WholePicture}};
+  const PictureArea showable = ShownPart(shown, target->w, target->h);
+  SDL_Rect sent[PictureChanges::MaxAreas];
+  int sentCount = 0;
+  if (whole && SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0)) != 0) return false;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  for (int i = 0; i < changes.count; ++i) {
+    const PictureArea area = Within(changes.areas[i], showable);
+    if (area.Empty()) continue;
+    DrawEnlarged(Shown, target, shown, area);
+    const PictureArea at = WindowAreaOf(shown, area);
+    sent[sentCount++] = SDL_Rect{at.left, at.top, at.right - at.left, at.bottom - at.top};
   }
-  return SDL_UpdateWindowSurface(Window) == 0;
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (whole) {
+    WholeWanted = false;
+    DrawnSurface = target;
+    return SDL_UpdateWindowSurface(Window) == 0;
+  }
+  return sentCount == 0 || SDL_UpdateWindowSurfaceRects(Window, sent, sentCount) == 0;
 }
 
 bool CreateSdlWindow(const std::string& drivers) {
@@ -220,7 +215,7 @@ bool CreateSdlWindow(const std::string& drivers) {
     SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight);
     TakePointerFromX11(Window);
     WakeUpEvent = SDL_RegisterEvents(1);
-    if (WakeUpEvent != Uint32(-1) && CreateFrameView() && Present()) return true;
+    if (WakeUpEvent != Uint32(-1) && Present()) return true;
     SDL_DestroyWindow(Window);
     Window = nullptr;
   }
@@ -242,13 +237,14 @@ void HandleWindowEvent(const SDL_WindowEvent& event, bool& presentWanted) {
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       Scaling = ScalingForWindow(event.data1, event.data2);
-      BordersWanted = true;
+      WholeWanted = true;
       presentWanted = true;
       break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
+      WholeWanted = true;
       presentWanted = true;
       break;
     default:

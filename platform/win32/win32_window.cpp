@@ -52,9 +52,10 @@ struct BackBuffer {
   int32_t height = 0;
 };
 BackBuffer Back;
-// The frame as last copied out, so that enlarging it never holds up the
-// game's drawing.
-uint8_t FrameCopy[ScreenWidth * ScreenHeight];
+// The picture as the window shows it. Each present takes the frame's changes
+// into it under the frame's lock and then enlarges from it, so the game's
+// drawing never waits for the enlarging.
+uint8_t Shown[ScreenWidth * ScreenHeight];
 
 // Ends the program at once, from any thread, without running the static
 // destructors that the game thread may still be using.
@@ -146,11 +147,13 @@ bool MakeBackBuffer(int32_t width, int32_t height) {
   return true;  // a new section is zero: black
 }
 
-// Copies the frame into the back buffer and puts it on the screen.
-void Present(HWND window) {
+// Takes the frame's changes into the back buffer and puts them on the
+// screen: only the areas that hold them, unless the whole window is wanted.
+void Present(HWND window, bool whole) {
   if (Back.pixels == nullptr) return;
-  memcpy(FrameCopy, LockFrameForShowing().pixels, sizeof FrameCopy);
+  PictureChanges changes = TakeChanges(LockFrameForShowing().pixels, Shown);
   UnlockFrameAfterShowing();
+  if (whole) changes = PictureChanges{1, {WholePicture}};
   static const auto colours = [] {
     struct Table {
       uint32_t values[16];
@@ -160,12 +163,18 @@ void Present(HWND window) {
     }
     return table;
   }();
+  if (changes.count == 0) return;
   GdiFlush();  // GDI is done with the section before it is written
-  EnlargePicture(FrameCopy, Back.pixels, size_t(Back.width), Scaling, colours.values);
-  if (HDC screen = GetDC(window)) {
-    BitBlt(screen, 0, 0, Back.width, Back.height, Back.dc, 0, 0, SRCCOPY);
-    ReleaseDC(window, screen);
+  for (int i = 0; i < changes.count; ++i) {
+    EnlargePicture(Shown, Back.pixels, size_t(Back.width), Scaling, colours.values, changes.areas[i]);
   }
+  HDC screen = GetDC(window);
+  if (screen == nullptr) return;
+  for (int i = 0; i < changes.count; ++i) {
+    const PictureArea at = whole ? PictureArea{0, 0, Back.width, Back.height} : WindowAreaOf(Scaling, changes.areas[i]);
+    BitBlt(screen, at.left, at.top, at.right - at.left, at.bottom - at.top, Back.dc, at.left, at.top, SRCCOPY);
+  }
+  ReleaseDC(window, screen);
 }
 
 void Paint(HWND window) {
@@ -181,7 +190,7 @@ void Paint(HWND window) {
 
 void TakeNewSize(HWND window, int32_t width, int32_t height) {
   Scaling = ScalingForWindow(width, height);
-  if (MakeBackBuffer(width, height)) Present(window);
+  if (MakeBackBuffer(width, height)) Present(window, true);
 }
 
 // Takes no more messages and shows nothing more: the program is ending.
@@ -194,7 +203,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   if (TakeInputMessage(window, message, wParam, lParam, Scaling)) return 0;
   switch (message) {
     case PresentMessage:
-      Present(window);
+      Present(window, false);
       return 0;
     case ParkMessage:
       Park();
@@ -261,7 +270,7 @@ HWND CreateGraphWindow() {
     return nullptr;
   }
   ShowWindow(window, SW_SHOWNORMAL);
-  Present(window);
+  Present(window, true);
   return window;
 }
 
