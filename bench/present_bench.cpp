@@ -69,7 +69,7 @@ void PresentChangesAfterMove(benchmark::State& state) {
     forward = !forward;
   }
 }
-BENCHMARK(PresentChangesAfterMove)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PresentChangesAfterMove)->DenseRange(1, 4);
 
 void PresentWholeAfterMove(benchmark::State& state) {
   static const Frames frames;
@@ -83,7 +83,7 @@ void PresentWholeAfterMove(benchmark::State& state) {
     forward = !forward;
   }
 }
-BENCHMARK(PresentWholeAfterMove)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PresentWholeAfterMove)->DenseRange(1, 4);
 
 }  // namespace
 

@@ -20,10 +20,11 @@ quietly() {  # runs a command, showing its output only when it fails
 
 echo "Building in $dir (Release) ..." >&2
 quietly cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DFIVE_BENCH=ON -DFIVE_TESTS=ON -DFIVE_WERROR=ON
-quietly cmake --build "$dir" -j"$jobs" --target draw_board_bench check_win_bench sdl_peer_bench window_latency
+quietly cmake --build "$dir" -j"$jobs" --target draw_board_bench check_win_bench present_bench sdl_peer_bench \
+  window_latency
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)
-for b in draw_board_bench check_win_bench sdl_peer_bench; do
+for b in draw_board_bench check_win_bench present_bench sdl_peer_bench; do
   echo "Running $b ..." >&2
   quietly "$dir/bench/$b" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
     --benchmark_enable_random_interleaving=true --benchmark_out="$out/$b.csv" --benchmark_out_format=csv
@@ -63,10 +64,20 @@ timed_row() {  # label, file, benchmark, goal in us (empty: reported only)
 }
 
 timed_row "DrawBoard: first picture (grid, 1 ellipse)" draw_board_bench DrawFirstPicture ""
-timed_row "DrawBoard: full board (200 crosses, 200 ellipses)" draw_board_bench DrawFullBoard 50
+timed_row "DrawBoard: full board (200 crosses, 200 ellipses)" draw_board_bench DrawFullBoard 20
+timed_row "  the machine's floor: one store per white pixel of that board, nothing else" draw_board_bench \
+  StoreFullBoardPixelsOnly ""
 timed_row "CheckWin: empty board" check_win_bench EmptyBoard 5
 timed_row "CheckWin: full board, no five" check_win_bench FullBoardWithoutFive 5
 timed_row "CheckWin: full board of diagonal lines" check_win_bench FullBoardOfLines 5
+
+for f in 1 2 3 4; do
+  timed_row "Present after a move at ${f}x: changed areas, enlarged (not sent)" present_bench \
+    "PresentChangesAfterMove/$f" ""
+done
+for f in 1 2 3 4; do
+  timed_row "  beside it: the whole picture enlarged at ${f}x, as before" present_bench "PresentWholeAfterMove/$f" ""
+done
 
 timed_row "Peer: SDL software renderer, full board, 8-bit surface" sdl_peer_bench SdlSoftware8Bit ""
 timed_row "Peer: SDL software renderer, full board, 32-bit surface" sdl_peer_bench SdlSoftware32Bit ""
@@ -86,11 +97,11 @@ wall_ratio=$(ratio 3)
 cpu_ratio=$(ratio 4)
 times() { awk -v r="$1" 'BEGIN { printf "%.1fx", 1 / r }'; }
 met=NO
-if at_most "$wall_ratio" 0.2; then met=yes
-elif at_most "$cpu_ratio" 0.2; then met="NO (yes on CPU time)"; fi
+if at_most "$wall_ratio" 0.1; then met=yes
+elif at_most "$cpu_ratio" 0.1; then met="NO (yes on CPU time)"; fi
 row "Ours / peer: DrawBoard time over the faster SDL surface's" \
   "$wall_ratio, ours $(times "$wall_ratio") faster (CPU: $cpu_ratio, $(times "$cpu_ratio"))" \
-  "<= 0.20 (5x faster)" "$met"
+  "<= 0.10 (10x faster)" "$met"
 
 cat "$out/window.tsv" >>"$rows"
 # The Windows program under Wine, measured the same way, reported beside them.

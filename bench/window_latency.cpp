@@ -1,7 +1,7 @@
 // How quickly the real program answers, seen from outside as a person sees it:
 // from the start of its process to its first complete picture, from the
-// release of a press to the cross in the window, and the most memory the
-// process held. The program runs in a private Xvfb and is driven through the
+// release of a press to the cross in the window (at its own size and grown to
+// 3x), and the most memory the process held. The program runs in a private Xvfb and is driven through the
 // X server with the tools of the end-to-end tests.
 //
 // Standard output: one row per figure, tab-separated: what, figure, goal, met.
@@ -52,6 +52,8 @@ constexpr int SettleMs = 20;       // lets the computer's answer reach the windo
 constexpr auto StartPollGap = std::chrono::milliseconds(1);
 constexpr double StartGoalMs = 150;
 constexpr double CrossMedianGoalMs = 2;
+constexpr double GrownCrossMedianGoalMs = 1;
+constexpr int GrownFactor = 3;  // the window grown to 1920 x 1440
 constexpr double MemoryGoalMiB = 40;
 const Rgb White{255, 255, 255};
 
@@ -95,14 +97,16 @@ int PixelsDiffering(const RgbImage& image, const std::vector<bool>& expected) {
 // bottom edge of cell (20, 19) at the window's right edge; each drawing call
 // reaches the window whole, so everything drawn before it shows too. The other
 // pixels rule out what an unpainted window shows (the server's root pattern).
-bool FirstPictureShows(WindowDriver& window) {
-  if (window.PixelAt(639, 456) != White) return false;
+// In a window grown `factor` times, each picture pixel is a square from
+// (factor x, factor y).
+bool FirstPictureShows(WindowDriver& window, int factor = 1) {
+  if (window.PixelAt(639 * factor, 456 * factor) != White) return false;
   const int white[][2] = {{289, 228}, {319, 228}, {304, 217}, {304, 239}, {0, 0}, {32, 479}};
   const int black[][2] = {{2, 2}, {3, 2}, {2, 3}, {3, 3}, {304, 228}, {630, 470}};
   for (const auto& p : white)
-    if (window.PixelAt(p[0], p[1]) != White) return false;
+    if (window.PixelAt(p[0] * factor, p[1] * factor) != White) return false;
   for (const auto& p : black)
-    if (window.PixelAt(p[0], p[1]) == White) return false;
+    if (window.PixelAt(p[0] * factor, p[1] * factor) == White) return false;
   return true;
 }
 
@@ -183,9 +187,9 @@ std::vector<Cell> SeparateCells() {
   return cells;
 }
 
-bool ShowsEmpty(WindowDriver& window, const Cell& cell) {
-  return window.PixelAt(cell.CentreX(), cell.CentreY()) != White &&
-         window.PixelAt(cell.EllipseLeftX(), cell.CentreY()) != White;
+bool ShowsEmpty(WindowDriver& window, const Cell& cell, int factor) {
+  return window.PixelAt(cell.CentreX() * factor, cell.CentreY() * factor) != White &&
+         window.PixelAt(cell.EllipseLeftX() * factor, cell.CentreY() * factor) != White;
 }
 
 struct MoveSample {
@@ -195,8 +199,9 @@ struct MoveSample {
 
 // Presses on the cell, holds the button long enough for the game to see it,
 // and times the release until the cross shows. False when no cross came.
-bool TimedMove(WindowDriver& window, const Cell& cell, MoveSample& sample) {
-  window.MovePointer(cell.CentreX(), cell.CentreY());
+bool TimedMove(WindowDriver& window, const Cell& cell, int factor, MoveSample& sample) {
+  const int x = cell.CentreX() * factor, y = cell.CentreY() * factor;
+  window.MovePointer(x, y);
   window.PressButton(1);
   window.Sync();
   std::this_thread::sleep_for(std::chrono::milliseconds(PressHeldMs));
@@ -204,7 +209,7 @@ bool TimedMove(WindowDriver& window, const Cell& cell, MoveSample& sample) {
   window.ReleaseButton(1);
   window.Sync();
   sample.serverMs = MillisecondsSince(released);
-  while (window.PixelAt(cell.CentreX(), cell.CentreY()) != White) {
+  while (window.PixelAt(x, y) != White) {
     if (MillisecondsSince(released) > CrossTimeoutMs) return false;
   }
   sample.crossMs = MillisecondsSince(released);
@@ -259,15 +264,24 @@ struct MoveFigures {
   std::vector<double> roundTripMs;  // one pixel read back from a still window
 };
 
-// Plays moves on cells that cannot make five until enough are timed; a game
-// the computer wins is ended and another started.
-MoveFigures MeasureMoves(Session& session, std::vector<double>& peaksMiB) {
+// Plays moves on cells that cannot make five until enough are timed, in a
+// window grown `factor` times; a game the computer wins is ended and another
+// started.
+MoveFigures MeasureMoves(Session& session, std::vector<double>& peaksMiB, int factor) {
   MoveFigures figures;
   const std::vector<Cell> cells = SeparateCells();
   for (int game = 1; int(figures.crossMs.size()) < MeasuredMoves; game++) {
     double shownMs = 0;
     if (session.Start(shownMs) < 0) throw std::runtime_error("the first picture did not come");
     WindowDriver& window = session.Window();
+    if (factor > 1) {
+      window.Resize(ScreenWidth * factor, ScreenHeight * factor);
+      const Clock::time_point resized = Clock::now();
+      while (!FirstPictureShows(window, factor)) {
+        if (MillisecondsSince(resized) > StartTimeoutMs) throw std::runtime_error("the grown picture did not come");
+        std::this_thread::sleep_for(StartPollGap);
+      }
+    }
     window.Focus();
     for (int k = 0; k < 200; k++) {
       const Clock::time_point asked = Clock::now();
@@ -279,14 +293,14 @@ MoveFigures MeasureMoves(Session& session, std::vector<double>& peaksMiB) {
     for (size_t next = 0; !gameOver && int(figures.crossMs.size()) < MeasuredMoves && next < cells.size();
          next++) {
       const Cell& cell = cells[next];
-      if (!ShowsEmpty(window, cell)) continue;  // the computer took it
+      if (!ShowsEmpty(window, cell, factor)) continue;  // the computer took it
       MoveSample sample{};
-      if (TimedMove(window, cell, sample)) {
+      if (TimedMove(window, cell, factor, sample)) {
         figures.crossMs.push_back(sample.crossMs);
         figures.serverMs.push_back(sample.serverMs);
-        fprintf(stderr, "move %2zu at (%2d, %2d): release handled by the server after %.3f ms, "
+        fprintf(stderr, "%dx move %2zu at (%2d, %2d): release handled by the server after %.3f ms, "
                 "cross shown after %.3f ms\n",
-                figures.crossMs.size(), cell.column, cell.row, sample.serverMs, sample.crossMs);
+                factor, figures.crossMs.size(), cell.column, cell.row, sample.serverMs, sample.crossMs);
       } else {
         fprintf(stderr, "move at (%d, %d): no cross within %d ms, not counted\n", cell.column, cell.row,
                 CrossTimeoutMs);
@@ -300,6 +314,16 @@ MoveFigures MeasureMoves(Session& session, std::vector<double>& peaksMiB) {
     if (peakKiB > 0) peaksMiB.push_back(double(peakKiB) / 1024);
   }
   return figures;
+}
+
+void PrintGrownFigures(const std::string& who, const MoveFigures& moves, const std::string& goal, bool met) {
+  const std::string moveCount = std::to_string(moves.crossMs.size());
+  const std::string size = std::to_string(ScreenWidth * GrownFactor) + " x " + std::to_string(ScreenHeight * GrownFactor);
+  PrintRow(who + "release to cross shown at " + std::to_string(GrownFactor) + "x (" + size + "), median of " +
+               moveCount + " moves",
+           Fixed(Median(moves.crossMs), 3) + " ms", goal, met ? "yes" : (goal[0] == '(' ? "-" : "NO"));
+  PrintRow(who + "release to cross shown at " + std::to_string(GrownFactor) + "x, worst of " + moveCount + " moves",
+           Fixed(Largest(moves.crossMs), 3) + " ms", "(reported)", "-");
 }
 
 void PrintFigures(const StartFigures& starts, const MoveFigures& moves, const std::vector<double>& peaksMiB) {
@@ -355,7 +379,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    XvfbServer xvfb(1024, 768);
+    XvfbServer xvfb(2048, 1536);  // room for the window grown to 3x
     ChildSpec launch;
     launch.program = FIVEINAROW;
     if (argc == 4) {
@@ -365,11 +389,16 @@ int main(int argc, char** argv) {
     Session session(xvfb.Display(), launch);
     std::vector<double> peaksMiB;
     const StartFigures starts = MeasureStarts(session, peaksMiB);
-    const MoveFigures moves = MeasureMoves(session, peaksMiB);
+    const MoveFigures moves = MeasureMoves(session, peaksMiB, 1);
+    const MoveFigures grownMoves = MeasureMoves(session, peaksMiB, GrownFactor);
     if (argc == 4) {
       PrintWineFigures(starts, moves);
+      PrintGrownFigures("Windows under Wine: ", grownMoves, "(reported)", false);
     } else {
       PrintFigures(starts, moves, peaksMiB);
+      const double grownMedian = Median(grownMoves.crossMs);
+      PrintGrownFigures("Window: ", grownMoves, "<= " + Fixed(GrownCrossMedianGoalMs, 0) + " ms",
+                        grownMedian <= GrownCrossMedianGoalMs);
     }
     return 0;
   } catch (const std::exception& error) {
