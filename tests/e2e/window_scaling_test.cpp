@@ -289,6 +289,52 @@ TEST_F(ScaledGame, AClickOnACellsEnlargedAreaMarksThatCellAndTheGameEndsAsAtItsO
   ExpectTheKeyToEndIt("q", AnswerMs);
 }
 
+// A person who makes the window large and then small again, and clicks at
+// once: every press held for 30 ms marks its cell, whatever the window was
+// busy with. Presses held that long must never be lost at any size; the
+// window goes through 2x and back to its own size before each one, with no
+// wait for its picture in between. (On Wayland the window's size is the
+// compositor's to give, and this test does not run there.)
+TEST_F(ScaledGame, APressHeldFor30MsRightAfterTheWindowWentBackFromTwiceToItsOwnSizeMarksItsCell) {
+  const auto showsWhite = [&](int x, int y) { return window_->PixelAt(x, y) == White; };
+  // A cross where its diagonals meet, or an ellipse (the computer's answer
+  // may land on the person's cell) at its leftmost point.
+  const auto marked = [&](int middleX, int middleY) {
+    return showsWhite(middleX, middleY) || showsWhite(middleX - 15, middleY);
+  };
+  // The picture at its own size again, not the top-left of the enlarged one:
+  // the whole of the board's last grid line but one is white there.
+  const auto atOwnSize = [&] {
+    for (int x = 16; x < PictureWidth; x += 32)
+      if (!showsWhite(x, 456)) return false;
+    return true;
+  };
+  int moves = 0;
+  // Cells with odd column and row, which never make five for the person.
+  for (int row = 1; row <= 19 && moves < 12; row += 2) {
+    for (int column = 1; column <= 19 && moves < 12; column += 2) {
+      const int middleX = (column - 1) * 32 + 16, middleY = (row - 1) * 24 + 12;
+      ASSERT_TRUE(Eventually(atOwnSize, AnswerMs));
+      if (marked(middleX, middleY)) continue;  // the computer took it
+      SCOPED_TRACE("cell (" + std::to_string(column) + ", " + std::to_string(row) + ")");
+      window_->Resize(Width, Height);
+      window_->Resize(PictureWidth, PictureHeight);
+      window_->MovePointer(middleX, middleY);
+      window_->PressButton(1);
+      window_->Sync();
+      Pause(30);
+      window_->ReleaseButton(1);
+      window_->Sync();
+      ASSERT_TRUE(Eventually([&] { return atOwnSize() && marked(middleX, middleY); }, AnswerMs))
+          << "the press was lost";
+      std::string line;
+      ASSERT_FALSE(game_->ReadLine(line, 0)) << "the game ended: " << line;
+      ++moves;
+    }
+  }
+  EXPECT_EQ(moves, 12);
+}
+
 }  // namespace
 
 // --- a display scaled to 200 % (Windows) ---
