@@ -156,7 +156,7 @@ void DrawEnlarged(const uint8_t* picture, SDL_Surface* target, const PictureScal
 
 // Takes the frame's changes and puts them on the screen: only the areas that
 // hold them, enlarged, unless the whole window is wanted.
-bool Present() {
+bool PresentChanges() {
   SDL_Surface* target = SDL_GetWindowSurface(Window);  // new after a resize
   if (target == nullptr) return false;
   // The surface's own size decides, so nothing is ever drawn outside it.
@@ -185,6 +185,14 @@ bool Present() {
     return SDL_UpdateWindowSurface(Window) == 0;
   }
   return sentCount == 0 || SDL_UpdateWindowSurfaceRects(Window, sent, sentCount) == 0;
+}
+
+// The changes taken from the frame are gone from it once taken: when they
+// could not be shown, the next present shows the whole window.
+bool Present() {
+  if (PresentChanges()) return true;
+  WholeWanted = true;
+  return false;
 }
 
 bool CreateSdlWindow(const std::string& drivers) {

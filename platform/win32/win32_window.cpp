@@ -171,7 +171,8 @@ void Present(HWND window, bool whole) {
   HDC screen = GetDC(window);
   if (screen == nullptr) return;
   for (int i = 0; i < changes.count; ++i) {
-    const PictureArea at = whole ? PictureArea{0, 0, Back.width, Back.height} : WindowAreaOf(Scaling, changes.areas[i]);
+    const PictureArea at =
+        whole ? PictureArea{0, 0, Back.width, Back.height} : WindowAreaOf(Scaling, changes.areas[i]);
     BitBlt(screen, at.left, at.top, at.right - at.left, at.bottom - at.top, Back.dc, at.left, at.top, SRCCOPY);
   }
   ReleaseDC(window, screen);
