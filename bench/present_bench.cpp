@@ -1,8 +1,9 @@
 // What a window's present costs after one move, at each whole factor: the
-// frame compared with what the window shows, and the changed area enlarged
-// into a window-sized 32-bit surface; beside it, the whole picture enlarged
-// as every present did before. Sending the pixels to the window system is not
-// in these figures; window_latency measures the whole answer from outside.
+// frame copied out, compared with what the window shows, and the changed
+// areas enlarged into a window-sized 32-bit surface; beside it, the whole
+// picture enlarged as every present did before. Sending the pixels to the
+// window system is not in these figures; window_latency measures the whole
+// answer from outside.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -57,10 +58,13 @@ void PresentChangesAfterMove(benchmark::State& state) {
   static const Frames frames;
   Surface surface(int32_t(state.range(0)));
   std::vector<uint8_t> shown = frames.before;
+  std::vector<uint8_t> copy(shown.size());
   EnlargePicture(shown.data(), surface.pixels.data(), size_t(surface.width), surface.scaling, Colours);
   bool forward = true;
   for (auto _ : state) {
-    const PictureChanges changes = TakeChanges((forward ? frames.after : frames.before).data(), shown.data());
+    // The window copies the frame out under its lock, then compares the copy.
+    memcpy(copy.data(), (forward ? frames.after : frames.before).data(), copy.size());
+    const PictureChanges changes = TakeChanges(copy.data(), shown.data());
     for (int i = 0; i < changes.count; ++i) {
       EnlargePicture(shown.data(), surface.pixels.data(), size_t(surface.width), surface.scaling, Colours,
                      changes.areas[i]);

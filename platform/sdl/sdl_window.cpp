@@ -51,9 +51,10 @@ PictureScaling Scaling;
 bool WholeWanted = true;
 // The surface that the last present drew into; a new one holds nothing yet.
 SDL_Surface* DrawnSurface = nullptr;
-// The picture as the window shows it. Each present takes the frame's changes
-// into it under the frame's lock and then draws from it, so the game's
-// drawing never waits for the enlarging.
+// The frame as last copied out under its lock, which is held only for the
+// copy, and the picture as the window shows it: each present takes the
+// copy's changes into it and draws from it.
+uint8_t FrameCopy[ScreenWidth * ScreenHeight];
 uint8_t Shown[ScreenWidth * ScreenHeight];
 
 // The video backends SDL may try: only those whose display the environment
@@ -162,8 +163,9 @@ bool PresentChanges() {
   // The surface's own size decides, so nothing is ever drawn outside it.
   const PictureScaling shown = ScalingForWindow(target->w, target->h);
   const bool whole = WholeWanted || shown != Scaling || target != DrawnSurface;
-  PictureChanges changes = TakeChanges(LockFrameForShowing().pixels, Shown);
+  memcpy(FrameCopy, LockFrameForShowing().pixels, sizeof FrameCopy);
   UnlockFrameAfterShowing();
+  PictureChanges changes = TakeChanges(FrameCopy, Shown);
   Scaling = shown;
   if (whole) changes = PictureChanges{1, {WholePicture}};
   const PictureArea showable = ShownPart(shown, target->w, target->h);

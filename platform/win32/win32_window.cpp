@@ -52,9 +52,10 @@ struct BackBuffer {
   int32_t height = 0;
 };
 BackBuffer Back;
-// The picture as the window shows it. Each present takes the frame's changes
-// into it under the frame's lock and then enlarges from it, so the game's
-// drawing never waits for the enlarging.
+// The frame as last copied out under its lock, which is held only for the
+// copy, and the picture as the window shows it: each present takes the
+// copy's changes into it and enlarges from it.
+uint8_t FrameCopy[ScreenWidth * ScreenHeight];
 uint8_t Shown[ScreenWidth * ScreenHeight];
 
 // Ends the program at once, from any thread, without running the static
@@ -151,8 +152,9 @@ bool MakeBackBuffer(int32_t width, int32_t height) {
 // screen: only the areas that hold them, unless the whole window is wanted.
 void Present(HWND window, bool whole) {
   if (Back.pixels == nullptr) return;
-  PictureChanges changes = TakeChanges(LockFrameForShowing().pixels, Shown);
+  memcpy(FrameCopy, LockFrameForShowing().pixels, sizeof FrameCopy);
   UnlockFrameAfterShowing();
+  PictureChanges changes = TakeChanges(FrameCopy, Shown);
   if (whole) changes = PictureChanges{1, {WholePicture}};
   static const auto colours = [] {
     struct Table {
