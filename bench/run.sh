@@ -109,6 +109,10 @@ cat "$out/window.tsv" >>"$rows"
 # The Windows program under Wine, measured the same way, reported beside them.
 echo "Building the Windows program and running window_latency on it under Wine ..." >&2
 quietly tools/build-windows.sh
+# A new Wine prefix takes longer to make than a start may take: make it first,
+# then wait for its Wine server to end, as it is tied to no display.
+quietly tools/wine-run "$PWD/$dir/wine-prefix" wineboot
+WINEPREFIX="$PWD/$dir/wine-prefix" "$(dirname "${FIVE_WINE:-/usr/lib/wine/wine64}")/wineserver" -w
 "$dir/bench/window_latency" tools/wine-run "$PWD/$dir/wine-prefix" "$PWD/build-windows/fiveinarow.exe" \
   >"$out/window-wine.tsv" 2>"$out/window-wine.log" || {
   cat "$out/window-wine.log" >&2; echo "failed: window_latency under Wine" >&2; exit 1; }
