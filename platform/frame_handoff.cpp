@@ -1,6 +1,7 @@
 #include "frame_handoff.h"
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -43,3 +44,12 @@ const Canvas& LockFrameForShowing() {
 }
 
 void UnlockFrameAfterShowing() { Unlock(); }
+
+PictureChanges TakeFrameChanges(uint8_t* shown, bool whole) {
+  static uint8_t copy[sizeof FramePixels];  // only the window's thread shows
+  const Canvas& frame = LockFrameForShowing();
+  memcpy(whole ? shown : copy, frame.pixels, sizeof copy);
+  UnlockFrameAfterShowing();
+  if (whole) return PictureChanges{1, {WholePicture}};
+  return TakeChanges(copy, shown);
+}

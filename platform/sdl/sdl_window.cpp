@@ -51,10 +51,8 @@ PictureScaling Scaling;
 bool WholeWanted = true;
 // The surface that the last present drew into; a new one holds nothing yet.
 SDL_Surface* DrawnSurface = nullptr;
-// The frame as last copied out under its lock, which is held only for the
-// copy, and the picture as the window shows it: each present takes the
-// copy's changes into it and draws from it.
-uint8_t FrameCopy[ScreenWidth * ScreenHeight];
+// The picture as the window shows it: each present takes the frame's changes
+// into it and draws from it.
 uint8_t Shown[ScreenWidth * ScreenHeight];
 
 // The video backends SDL may try: only those whose display the environment
@@ -127,14 +125,18 @@ void StorePixel(uint8_t* at, Uint32 pixel, int bytes) {
   }
 }
 
-// Draws an area of the picture enlarged into the target (EnlargePicture),
-// also in the target formats other than 32 bits that a window system may give.
-void DrawEnlarged(const uint8_t* picture, SDL_Surface* target, const PictureScaling& scaling,
-                  const PictureArea& area) {
-  uint32_t colours[16];
+// The 16 colours as pixels of the target's format.
+void MapColours(const SDL_Surface* target, uint32_t colours[16]) {
   for (int i = 0; i < 16; ++i) {
     colours[i] = SDL_MapRGB(target->format, EgaColours[i].r, EgaColours[i].g, EgaColours[i].b);
   }
+}
+
+// Draws an area of the picture enlarged into the target (EnlargePicture),
+// also in the target formats other than 32 bits that a window system may give.
+// colours are the target's pixels (MapColours).
+void DrawEnlarged(const uint8_t* picture, SDL_Surface* target, const PictureScaling& scaling,
+                  const uint32_t colours[16], const PictureArea& area) {
   const int bytes = target->format->BytesPerPixel;
   const size_t pitch = size_t(target->pitch);
   if (bytes == 4) {
@@ -163,20 +165,19 @@ bool PresentChanges() {
   // The surface's own size decides, so nothing is ever drawn outside it.
   const PictureScaling shown = ScalingForWindow(target->w, target->h);
   const bool whole = WholeWanted || shown != Scaling || target != DrawnSurface;
-  memcpy(FrameCopy, LockFrameForShowing().pixels, sizeof FrameCopy);
-  UnlockFrameAfterShowing();
-  PictureChanges changes = TakeChanges(FrameCopy, Shown);
+  const PictureChanges changes = TakeFrameChanges(Shown, whole);
   Scaling = shown;
-  if (whole) changes = PictureChanges{1, {WholePicture}};
   const PictureArea showable = ShownPart(shown, target->w, target->h);
   SDL_Rect sent[PictureChanges::MaxAreas];
   int sentCount = 0;
   if (whole && SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0)) != 0) return false;
+  uint32_t colours[16];
+  MapColours(target, colours);
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   for (int i = 0; i < changes.count; ++i) {
     const PictureArea area = Within(changes.areas[i], showable);
     if (area.Empty()) continue;
-    DrawEnlarged(Shown, target, shown, area);
+    DrawEnlarged(Shown, target, shown, colours, area);
     const PictureArea at = WindowAreaOf(shown, area);
     sent[sentCount++] = SDL_Rect{at.left, at.top, at.right - at.left, at.bottom - at.top};
   }

@@ -52,10 +52,8 @@ struct BackBuffer {
   int32_t height = 0;
 };
 BackBuffer Back;
-// The frame as last copied out under its lock, which is held only for the
-// copy, and the picture as the window shows it: each present takes the
-// copy's changes into it and enlarges from it.
-uint8_t FrameCopy[ScreenWidth * ScreenHeight];
+// The picture as the window shows it: each present takes the frame's changes
+// into it and enlarges from it.
 uint8_t Shown[ScreenWidth * ScreenHeight];
 
 // Ends the program at once, from any thread, without running the static
@@ -152,10 +150,7 @@ bool MakeBackBuffer(int32_t width, int32_t height) {
 // screen: only the areas that hold them, unless the whole window is wanted.
 void Present(HWND window, bool whole) {
   if (Back.pixels == nullptr) return;
-  memcpy(FrameCopy, LockFrameForShowing().pixels, sizeof FrameCopy);
-  UnlockFrameAfterShowing();
-  PictureChanges changes = TakeChanges(FrameCopy, Shown);
-  if (whole) changes = PictureChanges{1, {WholePicture}};
+  const PictureChanges changes = TakeFrameChanges(Shown, whole);
   static const auto colours = [] {
     struct Table {
       uint32_t values[16];
