@@ -1,8 +1,9 @@
 // How quickly the real program answers, seen from outside as a person sees it:
 // from the start of its process to its first complete picture, from the
 // release of a press to the cross in the window (at its own size and grown to
-// 3x), and the most memory the process held. The program runs in a private Xvfb and is driven through the
-// X server with the tools of the end-to-end tests.
+// 3x), and the most memory the process held. The program runs in a private
+// Xvfb and is driven through the X server with the tools of the end-to-end
+// tests.
 //
 // Standard output: one row per figure, tab-separated: what, figure, goal, met.
 // Standard error: every sample.
