@@ -27,21 +27,20 @@ load=$(cut -d' ' -f1-3 /proc/loadavg)
 for b in draw_board_bench frame_lock_bench check_win_bench present_bench sdl_peer_bench; do
   echo "Running $b ..." >&2
   quietly "$dir/bench/$b" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
-    --benchmark_enable_random_interleaving=true --benchmark_out="$out/$b.csv" --benchmark_out_format=csv
+    --benchmark_enable_random_interleaving=true --benchmark_out="$out/$b.json" --benchmark_out_format=json
 done
 echo "Running window_latency (the real program under Xvfb) ..." >&2
 "$dir/bench/window_latency" >"$out/window.tsv" 2>"$out/window.log" || {
   cat "$out/window.log" >&2; echo "failed: window_latency" >&2; exit 1; }
 
-# field of the median row of one benchmark, in ns: 3 wall-clock, 4 CPU; or a named counter
-median() {  # file, benchmark, field number or counter name
-  awk -F, -v name="\"$2_median\"" -v want="$3" '
-    $1 == "name" { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); column[h] = i } }
-    $1 == name {
-      field = want ~ /^[0-9]+$/ ? want : column[want]
-      if (field > 0) { print $field; found = 1 }
-    }
-    END { if (!found) { print "no " want " for " name > "/dev/stderr"; exit 1 } }' "$out/$1.csv"
+# A field of the median row of one benchmark: real_time (wall-clock) or
+# cpu_time, in ns, or a counter. JSON, because the CSV output fails outright
+# when the benchmark it happens to write first has fewer counters than another.
+median() {  # file, benchmark, field
+  awk -v name="\"$2_median\"," -v want="\"$3\":" '
+    $1 == "\"name\":" { inside = ($2 == name) }
+    inside && $1 == want { value = $2; sub(/,$/, "", value); printf "%.17g\n", value + 0; found = 1; inside = 0 }
+    END { if (!found) { print "no " want " for " name > "/dev/stderr"; exit 1 } }' "$out/$1.json"
 }
 us() { awk -v ns="$1" 'BEGIN { printf "%.2f", ns / 1000 }'; }
 at_most() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
@@ -52,8 +51,8 @@ row() { printf '%s\t%s\t%s\t%s\n' "$@" >>"$rows"; }
 
 timed_row() {  # label, file, benchmark, goal in us (empty: reported only)
   local wall cpu met=- goal="(reported)"
-  wall=$(median "$2" "$3" 3)
-  cpu=$(median "$2" "$3" 4)
+  wall=$(median "$2" "$3" real_time)
+  cpu=$(median "$2" "$3" cpu_time)
   if [ -n "$4" ]; then
     goal="<= $4 us"
     if at_most "$wall" "$(( $4 * 1000 ))"; then met=yes
@@ -88,15 +87,15 @@ row "Peer: its pixels unlike ours (cross strokes round ties the other way)" \
   "$(median sdl_peer_bench SdlSoftware32Bit pixels_differing)" "(reported)" "-"
 
 # Our time over the faster peer's, on wall-clock time (judged) and on CPU time.
-ratio() {  # field: 3 wall-clock, 4 CPU
+ratio() {  # field: real_time or cpu_time
   local ours peer8 peer32
   ours=$(median sdl_peer_bench OursFullBoard "$1")
   peer8=$(median sdl_peer_bench SdlSoftware8Bit "$1")
   peer32=$(median sdl_peer_bench SdlSoftware32Bit "$1")
   awk -v o="$ours" -v a="$peer8" -v b="$peer32" 'BEGIN { printf "%.3f", o / ((a < b) ? a : b) }'
 }
-wall_ratio=$(ratio 3)
-cpu_ratio=$(ratio 4)
+wall_ratio=$(ratio real_time)
+cpu_ratio=$(ratio cpu_time)
 times() { awk -v r="$1" 'BEGIN { printf "%.1fx", 1 / r }'; }
 met=NO
 if at_most "$wall_ratio" 0.1; then met=yes
