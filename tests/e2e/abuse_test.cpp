@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "expected_pictures.h"
 #include "no_display.h"
 #include "game_session.h"
 #include "window_driver.h"
@@ -71,8 +72,12 @@ class Abuse : public GameSession {
     }
     for (const auto& [column, row] : cells) {
       if (!CellLooksEmpty(*window_, column, row)) continue;
+      const RgbImage before = window_->Capture();
       HeldClick((column - 1) * 32 + 16, (row - 1) * 24 + 12);
-      return Eventually([&, column = column, row = row] { return !CellLooksEmpty(*window_, column, row); });
+      if (Eventually([&, column = column, row = row] { return !CellLooksEmpty(*window_, column, row); })) return true;
+      missedMove_ = "cell (" + std::to_string(column) + ", " + std::to_string(row) + "): " +
+                    ShownDifference(WithCross(before, column, row), "move");
+      return false;
     }
     return false;
   }
@@ -89,6 +94,7 @@ class Abuse : public GameSession {
   }
 
   std::mt19937 random_;
+  std::string missedMove_;  // where the last move that did not come was asked for
 };
 
 // --- the flood ---
@@ -221,7 +227,7 @@ class Flood : public Abuse {
       // no button may be left held and no press left half taken.
       if (!lineCame && action % 40 == 0 && !MoveOnEmptyCell(true)) {
         lineCame = game_->ReadLine(line, 0);
-        ASSERT_TRUE(lineCame) << "a click on an empty cell was not taken";
+        ASSERT_TRUE(lineCame) << "a click on an empty cell was not taken: " << missedMove_;
       }
       // After many turns the computer's marks fill the board and can make five;
       // keys still queued then serve as the final key, and the program ends at
@@ -276,7 +282,7 @@ TEST_F(Abuse, APressBesideTheWindowRightAfterAClickInItMarksNoCellAndJamsNothing
     window_->PressButton(1);
     window_->ReleaseButton(1);
     window_->Sync();
-    ASSERT_TRUE(MoveOnEmptyCell(true)) << "a click on an empty cell was not taken";
+    ASSERT_TRUE(MoveOnEmptyCell(true)) << "a click on an empty cell was not taken: " << missedMove_;
     ASSERT_NE(window_->PixelAt(16, RowMiddle), White) << "the press beside the window made a move";
     std::string line;
     ASSERT_FALSE(game_->ReadLine(line, 0)) << line;
@@ -313,7 +319,7 @@ class EndAtStage : public Abuse, public testing::WithParamInterface<EndCase> {
         Pause(100);  // the game has seen it and waits for the release
         break;
       case Stage::Playing:
-        ASSERT_TRUE(MoveOnEmptyCell());
+        ASSERT_TRUE(MoveOnEmptyCell()) << missedMove_;
         break;
       case Stage::FinalWait: {
         Key("Escape");  // read by the second turn, which then ends the game

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "picture_report.h"
 #include "program_under_test.h"
 #include "thread_checked_build.h"
 #include "weston_server.h"
@@ -17,6 +18,9 @@
 #include "window_expectations.h"
 #include "xvfb_server.h"
 
+#ifndef FIVE_BINARY_DIR
+#define FIVE_BINARY_DIR "."
+#endif
 #ifndef WINE_PREFIX
 #define WINE_PREFIX ""
 #endif
@@ -48,6 +52,18 @@ inline ProgramUnderTest GameProgram(const std::string& winePrefix = WINE_PREFIX)
   program.lineEnd = "\r\n";
   program.windows = true;
   return program;
+}
+
+// Where a failing picture test leaves its images, and under what name: the
+// test's own, as the copy it runs as ("x11", "wayland", "wine"), followed by
+// what was looked at.
+constexpr char FailedPictureFolder[] = FIVE_BINARY_DIR "/picture-failures";
+inline std::string FailedPictureName(const std::string& copy, const std::string& what) {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = copy + "." + test->test_suite_name() + "." + test->name() + "." + what;
+  for (char& c : name)
+    if (c == '/') c = '_';  // parameterised tests
+  return name;
 }
 
 class GameSession : public testing::Test {
@@ -149,6 +165,18 @@ class GameSession : public testing::Test {
     EXPECT_EQ(result.standardOutput, "");
     EXPECT_EQ(result.standardError, "");
   }
+
+  // Empty when the window shows exactly `expected`. Otherwise the images of
+  // the difference are written (picture_report.h) under the name of this
+  // test, as the copy it runs as, followed by `what`, and the message says
+  // where they are and where the pictures differ.
+  std::string ShownDifference(const RgbImage& expected, const std::string& what) {
+    return ReportedDifference(window_->Capture(), expected, what);
+  }
+  std::string ReportedDifference(const RgbImage& shown, const RgbImage& expected, const std::string& what) const {
+    return PictureDifference(FailedPictureFolder, FailedPictureName(Copy(), what), shown, expected);
+  }
+  std::string Copy() const { return program_.windows ? "wine" : OnWayland() ? "wayland" : "x11"; }
 
   // The result line as ReadLine gives it: "0 VOITTI!" with what is left of
   // the line end.

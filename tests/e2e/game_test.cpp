@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
-#include "first_picture.h"
+#include "expected_pictures.h"
 #include "game_session.h"
 #include "window_driver.h"
 #include "window_expectations.h"
@@ -43,8 +43,12 @@ class Game : public GameSession {
   // Clicks an empty cell and waits until its cross shows; returns false when
   // the cross did not come (the game is over or stuck).
   bool Move(int column, int row) {
+    const RgbImage before = window_->Capture();
     Click(column, row);
-    return Eventually([&] { return CellShown(window_->Capture(), column, row) != Shown::Empty; });
+    if (Eventually([&] { return CellShown(window_->Capture(), column, row) != Shown::Empty; })) return true;
+    ADD_FAILURE() << "no mark came in cell (" << column << ", " << row << "); "
+                  << ShownDifference(WithCross(before, column, row), "move");
+    return false;
   }
 
   // The first cell of the row, from the left, that the picture shows empty:
@@ -60,13 +64,7 @@ class Game : public GameSession {
 
 TEST_F(Game, TheFirstPictureIsTheBoardAsDrawnPixelForPixel) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
-  const std::vector<bool> expected = ExpectedFirstPicture();
-  const RgbImage shown = window_->Capture();
-  ASSERT_EQ(shown.width, 640);
-  ASSERT_EQ(shown.height, 480);
-  int differing = 0;
-  for (size_t k = 0; k < expected.size(); k++) differing += shown.pixels[k] != (expected[k] ? White : Black);
-  EXPECT_EQ(differing, 0) << "pixels unlike DrawBoard's first picture";
+  EXPECT_EQ(ShownDifference(FirstPictureImage(), "first"), "") << "unlike DrawBoard's first picture";
 }
 
 TEST_F(Game, ThePersonPlaysToFiveInARowAndTheProgramSaysSo) {

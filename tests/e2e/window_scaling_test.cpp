@@ -2,6 +2,7 @@
 // maximising it does: the picture shown enlarged by the largest whole factor
 // that fits, centred on black, and the cursor mapped back to the picture's
 // pixels. Seen through the X server, with the probe and with the whole program.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -12,6 +13,7 @@
 
 #include "child_process.h"
 #include "game_session.h"
+#include "picture_report.h"
 #include "probe_session.h"
 #include "window_driver.h"
 #include "window_expectations.h"
@@ -40,25 +42,19 @@ struct Placement {
 // The picture's pixel (x, y) as a colour.
 using Picture = std::function<Rgb(int x, int y)>;
 
-// Where the window's picture differs from the picture enlarged at this
-// placement on black, pixel for pixel: empty when it shows exactly that.
-std::string Difference(const RgbImage& shown, int width, int height, const Placement& at,
-                       const Picture& picture) {
-  if (shown.width != width || shown.height != height) {
-    return "captured " + std::to_string(shown.width) + " x " + std::to_string(shown.height);
-  }
+// The window of this size as it shows the picture enlarged at this placement,
+// on black.
+RgbImage Enlarged(int width, int height, const Placement& at, const Picture& picture) {
+  RgbImage image{width, height, std::vector<Rgb>(size_t(width) * size_t(height), Black)};
   const int right = at.left + PictureWidth * at.factor, bottom = at.top + PictureHeight * at.factor;
-  int differing = 0;
-  std::string first;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const bool inPicture = x >= at.left && x < right && y >= at.top && y < bottom;
-      const Rgb expected = inPicture ? picture((x - at.left) / at.factor, (y - at.top) / at.factor) : Black;
-      if (shown.At(x, y) == expected) continue;
-      if (differing++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    }
-  }
-  return differing == 0 ? "" : std::to_string(differing) + " pixels differ, first at " + first;
+  for (int y = std::max(at.top, 0); y < std::min(bottom, height); ++y)
+    for (int x = std::max(at.left, 0); x < std::min(right, width); ++x)
+      image.pixels[size_t(y) * size_t(width) + size_t(x)] = picture((x - at.left) / at.factor, (y - at.top) / at.factor);
+  return image;
+}
+
+bool Same(const RgbImage& a, const RgbImage& b) {
+  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
 
 // The window pixel for a pixel of the picture: the first or the last of the
@@ -109,16 +105,15 @@ class ScaledWindow : public ProbeSession {
   }
 
   // Waits until the window, of this size, shows exactly the probe's screen at
-  // the placement; returns the last difference seen.
+  // the placement; otherwise reports the last difference seen, with its images.
   std::string ShownDifference(int width, int height, const Placement& at) {
-    const Picture screen = Screen();
-    std::string difference;
-    Eventually([&] {
-      difference = Difference(window_->Capture(), width, height, at, screen);
-      return difference.empty();
-    }, AnswerMs);
-    return difference;
+    const RgbImage expected = Enlarged(width, height, at, Screen());
+    RgbImage shown;
+    if (Eventually([&] { return Same(shown = window_->Capture(), expected); }, AnswerMs)) return "";
+    return PictureDifference(FailedPictureFolder, FailedPictureName("x11", "enlarged-" + std::to_string(++pictures_)),
+                             shown, expected);
   }
+  int pictures_ = 0;
 
   // Waits until ReadMouseState answers this; returns the last answer.
   std::string MouseSoon(const std::string& expected) {
@@ -250,30 +245,37 @@ class ScaledGame : public GameSession {
 
   // Whether the window shows a cleanly enlarged picture with this pixel white.
   bool ShowsWhite(int x, int y) {
-    const RgbImage shown = window_->Capture();
-    const Picture picture = PictureIn(shown, Twice);
-    lastDifference_ = Difference(shown, Width, Height, Twice, picture);
-    return lastDifference_.empty() && picture(x, y) == White;
+    lastShown_ = window_->Capture();
+    const Picture picture = PictureIn(lastShown_, Twice);
+    lastExpected_ = Enlarged(Width, Height, Twice, picture);
+    return Same(lastShown_, lastExpected_) && picture(x, y) == White;
+  }
+  // Where the last picture looked at was not cleanly enlarged, with its images.
+  std::string LastDifference() {
+    const std::string difference =
+        ReportedDifference(lastShown_, lastExpected_, "enlarged-" + std::to_string(++pictures_));
+    return difference.empty() ? "the picture was enlarged cleanly" : difference;
   }
 
   // A click on the enlarged area of a picture pixel.
   void Click(int x, int y) { HeldClick(x * Twice.factor + 1, y * Twice.factor); }
 
-  std::string lastDifference_;
+  RgbImage lastShown_, lastExpected_;
+  int pictures_ = 0;
 };
 
 TEST_F(ScaledGame, AClickOnACellsEnlargedAreaMarksThatCellAndTheGameEndsAsAtItsOwnSize) {
   window_->Resize(Width, Height);
   // The computer's first mark, enlarged: the leftmost point of its ellipse.
-  ASSERT_TRUE(Eventually([&] { return ShowsWhite(289, 228); }, AnswerMs)) << lastDifference_;
+  ASSERT_TRUE(Eventually([&] { return ShowsWhite(289, 228); }, AnswerMs)) << LastDifference();
   // The middle of cell (3, 4), where its cross's diagonals meet; an ellipse
   // never covers the middle of its cell.
-  ASSERT_FALSE(ShowsWhite(80, 84)) << lastDifference_;
-  ASSERT_EQ(lastDifference_, "");
+  ASSERT_FALSE(ShowsWhite(80, 84)) << LastDifference();
+  ASSERT_TRUE(Same(lastShown_, lastExpected_)) << LastDifference();
 
   Key("Escape");  // read at the start of the second turn
   Click(70, 80);  // inside cell (3, 4); unenlarged, this window pixel lies in cell (5, 7)
-  EXPECT_TRUE(Eventually([&] { return ShowsWhite(80, 84); }, AnswerMs)) << lastDifference_;
+  EXPECT_TRUE(Eventually([&] { return ShowsWhite(80, 84); }, AnswerMs)) << LastDifference();
   std::string line;
   EXPECT_FALSE(game_->ReadLine(line, 300)) << "ended after one move: " << line;
 
@@ -283,7 +285,7 @@ TEST_F(ScaledGame, AClickOnACellsEnlargedAreaMarksThatCellAndTheGameEndsAsAtItsO
   if (ShowsWhite(1, 468)) column = 20, row = 1;
   const int middleX = (column - 1) * 32 + 16, middleY = (row - 1) * 24 + 12;
   Click(middleX, middleY);
-  EXPECT_TRUE(Eventually([&] { return ShowsWhite(middleX, middleY); }, AnswerMs)) << lastDifference_;
+  EXPECT_TRUE(Eventually([&] { return ShowsWhite(middleX, middleY); }, AnswerMs)) << LastDifference();
   ASSERT_TRUE(game_->ReadLine(line, AnswerMs));
   EXPECT_EQ(line, ResultLine("0 VOITTI!"));
   ExpectTheKeyToEndIt("q", AnswerMs);
@@ -373,10 +375,10 @@ TEST_F(ScaledDisplay, At200PercentTheWindowOpensAtTwiceItsSizeAndPlaysThere) {
   ASSERT_NO_FATAL_FAILURE(StartOnScreen(program_.launch, StartMs, ScreenWidth, ScreenHeight, Twice.factor));
   EXPECT_EQ(window_->Width(), Width);
   EXPECT_EQ(window_->Height(), Height);
-  ASSERT_TRUE(Eventually([&] { return ShowsWhite(289, 228); }, AnswerMs)) << lastDifference_;
+  ASSERT_TRUE(Eventually([&] { return ShowsWhite(289, 228); }, AnswerMs)) << LastDifference();
   // The middle of cell (3, 4), where a cross's diagonals meet.
-  ASSERT_FALSE(ShowsWhite(80, 84)) << lastDifference_;
+  ASSERT_FALSE(ShowsWhite(80, 84)) << LastDifference();
   Click(70, 80);  // inside cell (3, 4); unenlarged, this window pixel lies in cell (5, 7)
-  EXPECT_TRUE(Eventually([&] { return ShowsWhite(80, 84); }, AnswerMs)) << lastDifference_;
+  EXPECT_TRUE(Eventually([&] { return ShowsWhite(80, 84); }, AnswerMs)) << LastDifference();
 #endif
 }
