@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "picture_report.h"
+#include "thread_run_time.h"
 #include "program_under_test.h"
 #include "thread_checked_build.h"
 #include "weston_server.h"
@@ -108,8 +109,17 @@ class GameSession : public testing::Test {
       window_ = std::make_unique<WindowDriver>(xvfb_->Display());
       ASSERT_TRUE(window_->FindWindow(Caption, startMs)) << game_->StandardErrorSoFar();
     }
-    // the first picture is complete once the centre cell's ellipse shows
-    ASSERT_TRUE(Eventually([&] { return window_->PixelAt(289 * factor, 228 * factor) == White; }, startMs));
+    // The window shows the first picture as it is drawn, and a present may
+    // come while DrawBoard is still halfway (the centre cell's ellipse is
+    // drawn with column 10 of 20): a busy machine, such as one where Wine is
+    // still setting itself up, shows such a half picture long enough to be
+    // read. The last pixel the first DrawBoard adds is the bottom right end of
+    // row 19's line in column 20, (639, 456): each drawing call changes the
+    // frame whole, so once that pixel shows, all that came before it does too.
+    ASSERT_TRUE(Eventually([&] {
+      return window_->PixelAt(289 * factor, 228 * factor) == White &&
+             window_->PixelAt(639 * factor, 456 * factor) == White;
+    }, startMs)) << "no whole first picture; " << game_->StandardErrorSoFar();
     if (!OnWayland()) window_->Focus();
   }
 
@@ -130,16 +140,35 @@ class GameSession : public testing::Test {
     window_->Sync();
   }
 
-  // A left click at window pixel (x, y), held until the game has surely
-  // polled it, then released.
+  // A left click at window pixel (x, y), as a person makes one: begun once
+  // the game has seen the button up, held until it has seen it down, then
+  // released.
   void HeldClick(int x, int y) {
     window_->MovePointer(x, y);
+    window_->Sync();
+    LetTheGameRun();
     window_->PressButton(1);
     window_->Sync();
     Pause(40);
+    LetTheGameRun();
     window_->ReleaseButton(1);
     window_->Sync();
     KeepPointerOffThePicture();
+  }
+
+  // The game polls the button as a state, without pause whenever it runs;
+  // so once its thread has run for a few milliseconds it has seen the button
+  // as it is now. Mostly that takes no time at all, but a busy machine can
+  // keep the thread off the processor for longer than a person's click (a
+  // Wine prefix still setting itself up: seen losing a 40 ms click, or
+  // merging it with a quick press before it, in a new one). A person's
+  // click lasts about a tenth of a second and comes well after the last, so
+  // the tests wait here, no more than a person would, for what a person
+  // takes for granted. Without the thread's run time (the program has
+  // ended) there is nothing to wait for.
+  void LetTheGameRun() {
+    if (game_ == nullptr || game_->HasEnded()) return;
+    WaitUntilMainThreadRan(game_->Pid(), 2, 300);
   }
 
   // weston draws the pointer into the desktop that the tests read back, where

@@ -333,6 +333,7 @@ TEST_F(ScaledGame, APressHeldFor30MsRightAfterTheWindowWentBackFromTwiceToItsOwn
       window_->PressButton(1);
       window_->Sync();
       Pause(HeldMs);
+      LetTheGameRun();  // a game kept off the processor meanwhile has not looked yet
       window_->ReleaseButton(1);
       window_->Sync();
       ASSERT_TRUE(Eventually([&] { return atOwnSize() && marked(middleX, middleY); }, AnswerMs))
