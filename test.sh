@@ -10,9 +10,21 @@
 # then a short fuzz run of each. Last, as it changes the machine, the Debian
 # package: made by tools/build-deb.sh, checked by lintian, installed, played
 # and removed again.
+#
+# FRESH=1 ./test.sh runs it all as on a machine that has never run it: with a
+# new, empty home, cache and configuration folder, and every build's Wine
+# prefix made anew.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh test
+if [ "${FRESH:-}" = 1 ]; then
+  fresh_home=$(mktemp -d "${TMPDIR:-/tmp}/fiveinarow-home.XXXXXX")
+  trap 'rm -rf "$fresh_home"' EXIT
+  echo "== fresh: home $fresh_home, no Wine prefix" >&2
+  find . -maxdepth 2 -path './build*/wine-prefix*' -prune -exec rm -rf {} +
+  export HOME=$fresh_home XDG_CACHE_HOME=$fresh_home/.cache XDG_CONFIG_HOME=$fresh_home/.config \
+    XDG_DATA_HOME=$fresh_home/.local/share
+fi
 jobs=$(nproc)
 
 run_build() {  # dir, ctest label filter (empty: all), cmake options...
