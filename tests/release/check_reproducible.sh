@@ -18,7 +18,7 @@ release_from_clone() {  # folder
   mkdir -p "$1"
   git clone -q --no-checkout "$source_dir" "$1/fiveinarow"
   git -C "$1/fiveinarow" checkout -q --detach "$commit"
-  "$1/fiveinarow/tools/release.sh" >/dev/null
+  "$1/fiveinarow/tools/release.sh" >"$1/release.log" 2>&1 || { tail -n 20 "$1/release.log" >&2; return 1; }
   echo "$1/fiveinarow/dist"
 }
 if [ -z "$(git -C "$source_dir" status --porcelain --untracked-files=normal)" ]; then
@@ -38,7 +38,7 @@ for file in "$first"/*; do
   other=$second/$(basename "$file")
   [ -e "$other" ] || continue
   if ! cmp -s "$file" "$other"; then
-    echo "$(basename "$file") differs: $(cmp -l "$file" "$other" | wc -l) bytes, the first at $(cmp "$file" "$other" | sed 's/.*: //')" >&2
+    echo "$(basename "$file") differs: $(cmp -l "$file" "$other" 2>/dev/null | wc -l) bytes, the first at $(cmp "$file" "$other" | sed 's/.*: //')" >&2
     failed=1
   fi
 done
