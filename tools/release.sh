@@ -17,6 +17,8 @@ tools/install-deps.sh release
 dist=$(realpath -m "${1:-dist}")
 work=$PWD/build-release
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+[ -z "$(git status --porcelain)" ] ||
+  echo "warning: the sources differ from the last commit; this release is not the commit's" >&2
 # What archives and tools take from the machine: the time zone (zip's times
 # are local ones), the locale (sort order), the umask (modes).
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
