@@ -49,6 +49,11 @@ for exe in "$work/$name-windows-x64/fiveinarow.exe" "$dist/$name-windows-x64-set
   done
 done
 
+# The program's header holds no link time (the release would still be the
+# same twice, as the linker then takes SOURCE_DATE_EPOCH, but no other build would).
+stamp=$(x86_64-w64-mingw32-objdump -p "$work/$name-windows-x64/fiveinarow.exe" | sed -n 's/^Time\/Date[[:space:]]*//p')
+[ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || fail "fiveinarow.exe holds a link time: $stamp"
+
 # The package, and its metadata and manual page.
 deb=$dist/fiveinarow_$version-1_amd64.deb
 [ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "the package's Version is $(dpkg-deb -f "$deb" Version)"
