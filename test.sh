@@ -9,7 +9,9 @@
 # X), that runs the unit tests and the libFuzzer targets: their kept corpora,
 # then a short fuzz run of each. Last, as it changes the machine, the Debian
 # package: made by tools/build-deb.sh, checked by lintian, installed, played
-# and removed again.
+# and removed again. Then the release that tools/release.sh makes: its files
+# and versions checked, its Windows installer and portable program played
+# under Wine, and a second release from a clone elsewhere compared byte for byte.
 #
 # FRESH=1 ./test.sh runs it all as on a machine that has never run it: with a
 # new, empty home, cache and configuration folder, and every build's Wine
@@ -51,3 +53,10 @@ echo "== build-package" >&2
 cmake -S . -B build-package -DFIVE_TESTS=ON -DFIVE_WERROR=ON -DFIVE_PACKAGE_TESTS=ON >/dev/null
 cmake --build build-package -j"$jobs" --target installed_game_test >/dev/null
 ctest --test-dir build-package --output-on-failure -L package
+
+# The release's own tests, over the release just made in dist/.
+echo "== release" >&2
+tools/release.sh >/dev/null
+cmake -S . -B build-release-tests -DFIVE_TESTS=ON -DFIVE_WERROR=ON -DFIVE_RELEASE_DIR="$PWD/dist" >/dev/null
+cmake --build build-release-tests -j"$jobs" --target released_game_test >/dev/null
+ctest --test-dir build-release-tests --output-on-failure -L release

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs, and nothing when all are there.
-# Usage: tools/install-deps.sh play|windows|deb|test
+# Usage: tools/install-deps.sh play|windows|deb|release|test
 set -euo pipefail
 play=(cmake make g++ pkg-config libsdl2-dev libx11-dev)
 # The Windows program, cross-built with MinGW-w64 (its posix thread model has
@@ -13,18 +13,22 @@ deb=("${play[@]}" dpkg-dev)
 # What a distribution checks the package and its files with.
 deb_test=("${deb[@]}" lintian desktop-file-utils appstream man-db librsvg2-bin
           zlib1g-dev)  # zlib: the icon tests read the PNG files back with it
+# A release (tools/release.sh): the Windows program and its NSIS installer,
+# the package, and the zip archives.
+release=("${windows[@]}" "${deb[@]}" nsis zip git)
 # A Wayland desktop for the window tests: weston, and the title bar that SDL
 # draws there through libdecor.
 wayland_test=(weston libdecor-0-plugin-1-cairo)
 test=("${play[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xdotool x11-utils libxtst-dev valgrind "${windows_test[@]}" "${wayland_test[@]}"
-      "${deb_test[@]}")
+      "${deb_test[@]}" "${release[@]}" unzip)
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;
   windows) wanted=("${windows[@]}") ;;
   deb) wanted=("${deb[@]}") ;;
+  release) wanted=("${release[@]}") ;;
   test) wanted=("${test[@]}") ;;
-  *) echo "usage: $0 play|windows|deb|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|windows|deb|release|test" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${wanted[@]}"; do
@@ -35,5 +39,7 @@ echo "Installing: ${missing[*]}" >&2
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq >/dev/null
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Other builds may be running apt on this machine: wait for their lock.
+apt=(apt-get -o DPkg::Lock::Timeout=900 -o Acquire::Retries=3)
+"${sudo[@]}" "${apt[@]}" update -qq >/dev/null
+"${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Uninstalls what wine_install.sh installed, silently (/S) by the uninstaller
+# that the list of installed programs names, and checks that nothing of it is
+# left: on C: the paths are the fresh prefix's again, and Wine's registry
+# names the program nowhere.
+# Usage: wine_uninstall.sh SOURCE_DIR PREFIX STATE
+set -euo pipefail
+SOURCE_DIR=$1 PREFIX=$2 state=$3
+. "$(dirname "$0")/wine_tools.sh"
+failed=0
+fail() { echo "$*" >&2; failed=1; }
+[ -f "$state/paths-before" ] || { echo "no paths of the fresh prefix: did the install fail?" >&2; exit 1; }
+start_xvfb
+trap stop_wine_and_xvfb EXIT
+
+uninstaller=$(reg_value "$uninstall_key" QuietUninstallString)
+[ "$uninstaller" = '"C:\Program Files\Five in a row\uninstall.exe" /S' ] ||
+  fail "QuietUninstallString: $uninstaller"
+wine_wait "$install_dir/uninstall.exe" /S || fail "the uninstaller ended with status $?"
+
+# NSIS's uninstaller runs from a copy of itself in the user's Temp folder,
+# which Windows deletes at its next start; Wine does on wineboot -r, and
+# leaves its folder, empty.
+wine_wait wineboot -r
+added=$(comm -13 "$state/paths-before" <(drive_c_paths) | grep -v '^\./users/[^/]*/Temp/~nsu[^/]*\.tmp$' || true)
+[ -z "$added" ] || fail "left on C: after the uninstall: $added"
+removed=$(comm -23 "$state/paths-before" <(drive_c_paths))
+[ -z "$removed" ] || fail "removed from C: by the uninstall: $removed"
+! reg_key_exists "$uninstall_key" || fail "the uninstall entry is left"
+"$wineserver" -w  # the registry is on disk once the server has ended
+left=$(grep -il 'five in a row\|fiveinarow' "$PREFIX"/*.reg || true)
+[ -z "$left" ] || fail "the registry still names the program: $(grep -i 'five in a row\|fiveinarow' "$PREFIX"/*.reg)"
+exit $failed
