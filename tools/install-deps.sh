@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs, and nothing when all are there.
-# Usage: tools/install-deps.sh play|windows|deb|test
+# Usage: tools/install-deps.sh play|windows|deb|web|test
 set -euo pipefail
 play=(cmake make g++ pkg-config libsdl2-dev libx11-dev)
 # The Windows program, cross-built with MinGW-w64 (its posix thread model has
@@ -13,18 +13,24 @@ deb=("${play[@]}" dpkg-dev)
 # What a distribution checks the package and its files with.
 deb_test=("${deb[@]}" lintian desktop-file-utils appstream man-db librsvg2-bin
           zlib1g-dev)  # zlib: the icon tests read the PNG files back with it
+# The web site, built with emscripten (g++ builds the icon tool that runs
+# during the build), and headless Chromium driven over its DevTools protocol
+# to test it.
+web=(cmake make g++ emscripten)
+web_test=("${web[@]}" chromium python3-websocket)
 # A Wayland desktop for the window tests: weston, and the title bar that SDL
 # draws there through libdecor.
 wayland_test=(weston libdecor-0-plugin-1-cairo)
 test=("${play[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xdotool x11-utils libxtst-dev valgrind "${windows_test[@]}" "${wayland_test[@]}"
-      "${deb_test[@]}")
+      "${deb_test[@]}" "${web_test[@]}")
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;
   windows) wanted=("${windows[@]}") ;;
   deb) wanted=("${deb[@]}") ;;
+  web) wanted=("${web[@]}") ;;
   test) wanted=("${test[@]}") ;;
-  *) echo "usage: $0 play|windows|deb|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|windows|deb|web|test" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${wanted[@]}"; do
@@ -35,5 +41,6 @@ echo "Installing: ${missing[*]}" >&2
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq >/dev/null
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Other installs on the machine may hold dpkg's lock for a while: wait for it.
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq >/dev/null
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
