@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs, and nothing when all are there.
-# Usage: tools/install-deps.sh play|windows|deb|web|test
+# Usage: tools/install-deps.sh play|windows|deb|web|web-test|test
 set -euo pipefail
 play=(cmake make g++ pkg-config libsdl2-dev libx11-dev)
 # The Windows program, cross-built with MinGW-w64 (its posix thread model has
@@ -29,8 +29,9 @@ case "${1:-}" in
   windows) wanted=("${windows[@]}") ;;
   deb) wanted=("${deb[@]}") ;;
   web) wanted=("${web[@]}") ;;
+  web-test) wanted=("${web_test[@]}") ;;
   test) wanted=("${test[@]}") ;;
-  *) echo "usage: $0 play|windows|deb|web|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|windows|deb|web|web-test|test" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${wanted[@]}"; do

@@ -183,10 +183,11 @@ void ListenToInput() {
 
 void GameSawLeftButtonDown() { LeftPressUnseen = false; }
 
-void BeforeBrowsersTurn() {
-  if (LeftPressUnseen || !LeftReleaseWaiting) return;
+bool LetGoOfWaitingRelease() {
+  if (LeftPressUnseen || !LeftReleaseWaiting) return false;
   LeftReleaseWaiting = false;
   ReleaseButton(ButtonLeft, false);
+  return true;
 }
 
 // The page's own buttons for a player without a keyboard: one character.

@@ -10,7 +10,8 @@ void ListenToInput();
 
 // A press and its release that arrive together are not lost: the release
 // waits until the game's poll has seen the press down (GameSawLeftButtonDown)
-// and the game then gives the browser its turn (BeforeBrowsersTurn), which it
-// does only once it has polled the same answer a few times.
+// and the game then would give the browser its turn, which it does only once
+// it has polled the same answer a few times: LetGoOfWaitingRelease then lets
+// go of the button and returns true, and the game looks again at once.
 void GameSawLeftButtonDown();
-void BeforeBrowsersTurn();
+bool LetGoOfWaitingRelease();

@@ -28,8 +28,8 @@ Poll LeftPoll;
 Poll KeyPoll;
 
 void YieldToBrowser() {
+  if (LetGoOfWaitingRelease()) return;  // something new to see already
   ShowPictureIfChanged();
-  BeforeBrowsersTurn();
   emscripten_sleep(0);  // the browser's timers make this 4 ms or so
 }
 
