@@ -2,11 +2,14 @@
 # page, its icons, the web app manifest and the service worker, all in
 # <build>/site. Included from the root CMakeLists after the fiveinarow target.
 set(five_site ${CMAKE_BINARY_DIR}/site)
+set_property(TARGET fiveinarow APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page_wait.js)
 set_target_properties(fiveinarow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${five_site} SUFFIX .js)
 target_link_options(fiveinarow PRIVATE
   # The game waits by polling on the browser's thread: Asyncify lets each
   # poll give the browser its turn and resume where it stopped.
   -sASYNCIFY=1
+  -sASYNCIFY_IMPORTS=WaitForPageEvent
+  --js-library ${CMAKE_CURRENT_LIST_DIR}/page_wait.js
   -sEXIT_RUNTIME=1      # exit(N) tells the page N (Module.onExit)
   -sENVIRONMENT=web
   -sINITIAL_MEMORY=16MB

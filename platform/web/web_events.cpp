@@ -7,6 +7,7 @@
 
 #include "input_state.h"
 #include "key_translation.h"
+#include "page_wait.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ void ListenToInput() {
   emscripten_set_touchend_callback(CanvasTarget, nullptr, EM_TRUE, OnTouch);
   emscripten_set_touchcancel_callback(CanvasTarget, nullptr, EM_TRUE, OnTouch);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKeyDown);
+  ListenForGameWakeUps();
 }
 
 void GameSawLeftButtonDown() { LeftPressUnseen = false; }

@@ -1,13 +1,11 @@
 // The game's polls of mouse and keyboard in a web page. The game runs on the
 // browser's own thread and waits for the person by polling without pause;
 // nothing else on the page would ever run, so a poll that keeps finding
-// nothing new lets the browser run first (Asyncify unwinds the game's stack
-// and resumes it from a timer): the page takes in events and shows the
-// picture meanwhile.
-#include <emscripten/emscripten.h>
-
+// nothing new lets the browser run first (page_wait.js): the page takes in
+// events and shows the picture meanwhile.
 #include "graph.h"
 #include "input_state.h"
+#include "page_wait.h"
 #include "web_events.h"
 #include "web_window.h"
 
@@ -24,13 +22,16 @@ struct Poll {
   int sameAnswers = 0;
 };
 
+// Input wakes the game at once; the timer only bounds the wait.
+constexpr int WaitAtMostMs = 50;
+
 Poll LeftPoll;
 Poll KeyPoll;
 
 void YieldToBrowser() {
   if (LetGoOfWaitingRelease()) return;  // something new to see already
   ShowPictureIfChanged();
-  emscripten_sleep(0);  // the browser's timers make this 4 ms or so
+  WaitForPageEvent(WaitAtMostMs);
 }
 
 // The answer of a poll, after the browser's turn when it is due.
