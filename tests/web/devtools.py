@@ -147,12 +147,13 @@ class Page:
         self.browser.send("Browser.setWindowBounds", {"windowId": window,
                                                       "bounds": {"width": width, "height": height}})
 
-    def wait_for(self, expression, timeout=10, interval=0.02):
-        """Evaluates until the expression is truthy; returns its value."""
+    def wait_for(self, expression, timeout=10, interval=0.02, await_promise=False):
+        """Evaluates until the expression (or its promise's value) is truthy;
+        returns its value."""
         deadline = time.monotonic() + timeout
         while True:
             try:
-                value = self.evaluate(expression)
+                value = self.evaluate(expression, await_promise)
             except DevToolsError:  # the page is between two documents
                 value = None
             if value:

@@ -20,8 +20,10 @@ import functools
 import http.server
 import json
 import os
+import shutil
 import struct
 import sys
+import tempfile
 import threading
 import time
 import traceback
@@ -307,14 +309,30 @@ def test_press_beside_the_canvas(browser, site, expected, results):
         game.close()
 
 
-def test_touch_tap(browser, site, expected, results):
+def tap_button(game, name):
+    x, y = game.page.evaluate(f"(() => {{ const b = document.getElementById('{name}').getBoundingClientRect();"
+                              " return [b.left + b.width / 2, b.top + b.height / 2]; })()")
+    game.page.tap(x, y)
+
+
+def test_game_by_touch_alone(browser, site, expected, results):
+    # A phone: taps on cells, the page's Esc and Key buttons, then a new game.
     game = Game(browser, site)
     try:
         game.first_picture_shown(expected)
+        tap_button(game, "key-esc")
         game.mark(5, 8, tap=True)
         game.mark(7, 8, tap=True)
         scrolled = game.page.evaluate("[scrollX, scrollY, visualViewport.scale].join(' ')")
         check(scrolled == "0 0 1", f"the page scrolled or zoomed under the taps: {scrolled}")
+        game.wait_for_output("0 VOITTI!\n")
+        tap_button(game, "key-enter")
+        check(game.wait_for_exit() == "The program ended with status 0.", f"status: {game.status()!r}")
+        tap_button(game, "new-game")
+        game.page.wait_for("document.getElementById('status').textContent === 'Playing.'"
+                           " && document.getElementById('output').textContent === ''")
+        game.first_picture_shown(expected)
+        game.mark(9, 8, tap=True)
     finally:
         game.close()
 
@@ -368,6 +386,37 @@ def test_offline_after_first_load(browser, site_dir, expected, results):
         game.close()
 
 
+def test_new_version_served(browser, site_dir, expected, results):
+    # A copy of the site, changed while the page is open as a new build would.
+    served = tempfile.mkdtemp(prefix="five-web-site-")
+    shutil.copytree(site_dir, served, dirs_exist_ok=True)
+    site = Site(served)
+    game = Game(browser, site)
+    try:
+        game.first_picture_shown(expected)
+        game.page.wait_for("navigator.serviceWorker.controller !== null", timeout=10)
+        old = game.page.evaluate("caches.keys().then(keys => keys.join(' '))", True)
+        with open(os.path.join(served, "index.html")) as f:
+            page = f.read()
+        with open(os.path.join(served, "index.html"), "w") as f:
+            f.write(page.replace("<title>Five in a row", "<title>Five in a row, the new version"))
+        with open(os.path.join(served, "sw.js")) as f:
+            worker = f.read()
+        with open(os.path.join(served, "sw.js"), "w") as f:
+            f.write(worker.replace("const Cache = 'fiveinarow-", "const Cache = 'fiveinarow-new"))
+        game.page.reload()  # still the old page, from the old worker's cache; the new worker comes
+        game.page.wait_for("caches.keys().then(keys => keys.join(' ').startsWith('fiveinarow-new')"
+                           " && !keys.includes(" + json.dumps(old) + "))", timeout=10, await_promise=True)
+        site.stop()  # and the new version plays offline too
+        game.page.reload()
+        check(game.page.evaluate("document.title.endsWith('the new version')"), "the page is still the old version")
+        game.first_picture_shown(expected)
+        game.mark(1, 1)
+    finally:
+        game.close()
+        shutil.rmtree(served, ignore_errors=True)
+
+
 def test_no_2d_context(browser, site, expected, results):
     game = Game(browser, site, before_load=["HTMLCanvasElement.prototype.getContext = () => null;"])
     try:
@@ -380,8 +429,9 @@ def test_no_2d_context(browser, site, expected, results):
 
 
 TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_and_two_character_key,
-         test_press_and_release_in_one_task, test_press_beside_the_canvas, test_touch_tap, test_window_resized,
-         test_offline_after_first_load, test_no_2d_context]
+         test_press_and_release_in_one_task, test_press_beside_the_canvas, test_game_by_touch_alone, test_window_resized,
+         test_offline_after_first_load, test_new_version_served, test_no_2d_context]
+OWN_SERVER = (test_offline_after_first_load, test_new_version_served)  # given the site's folder
 
 
 def main():
@@ -398,7 +448,7 @@ def main():
         for test in chosen:
             started = time.monotonic()
             try:
-                test(browser, site_dir if test is test_offline_after_first_load else site, expected, results)
+                test(browser, site_dir if test in OWN_SERVER else site, expected, results)
                 print(f"PASS {test.__name__} ({time.monotonic() - started:.1f} s)", flush=True)
             except (TestFailure, devtools.DevToolsError) as failure:
                 failed.append(test.__name__)
