@@ -6,7 +6,7 @@ Where headless Chromium differs from a person's browser:
 - input comes from Input.dispatch*Event into the renderer's input pipeline,
   not from a mouse, a touch screen or a keyboard through the system; touch
   events are sent to a page on a machine without a touch screen;
-- the device pixel ratio is 1, so whole factors are factors of CSS pixels;
+- the device pixel ratio is 1, and 2 only as emulated (Emulation.setDeviceMetricsOverride);
 - the window is resized through Browser.setWindowBounds, with no window
   manager; the canvas is drawn in software (--disable-gpu);
 - "offline" is the site's server stopped, not a lost network connection;
@@ -343,14 +343,20 @@ def test_window_resized(browser, site, expected, results):
         game.first_picture_shown(expected)
         # (window width, height, expected scale): whole factors where there is
         # room, the whole picture scaled down where there is not.
-        sizes = [(1400, 1200, 2), (800, 700, 1), (2000, 1650, 3), (480, 460, None)]
-        for n, (width, height, factor) in enumerate(sizes):
+        # A ratio of 2 device pixels to a CSS pixel, as on a phone or a laptop
+        # at 200 %, emulated: the factor counts device pixels.
+        sizes = [(1400, 1200, 2, 1), (800, 700, 1, 1), (2000, 1650, 3, 1), (480, 460, None, 1), (800, 700, 2, 2)]
+        for n, (width, height, factor, device_ratio) in enumerate(sizes):
+            if device_ratio != 1:
+                game.page.send("Emulation.setDeviceMetricsOverride",
+                               {"width": 0, "height": 0, "deviceScaleFactor": device_ratio, "mobile": False})
             game.page.resize_window(width, height)
             game.page.wait_for(f"innerWidth <= {width} && innerWidth > {width} - 20")
             time.sleep(0.1)
             left, top, box_width, box_height = game.canvas_box()
             ratio, inner_width, board_height = game.page.evaluate(
                 "[devicePixelRatio, innerWidth, document.getElementById('board').clientHeight]")
+            check(ratio == device_ratio, f"device pixel ratio {ratio}, not {device_ratio}")
             if factor:
                 check(box_width * ratio == WIDTH * factor and box_height * ratio == HEIGHT * factor,
                       f"window {width} x {height}: canvas {box_width} x {box_height}, not {factor}x")
