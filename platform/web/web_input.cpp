@@ -38,9 +38,12 @@ void YieldToBrowser() {
 template <typename Look>
 bool Answer(Poll& poll, Look look) {
   bool now = look();
-  if (now == poll.answer && ++poll.sameAnswers >= SameAnswersBeforeYield) {
-    YieldToBrowser();
-    now = look();
+  if (now == poll.answer) {
+    if (poll.sameAnswers < SameAnswersBeforeYield) ++poll.sameAnswers;
+    if (poll.sameAnswers == SameAnswersBeforeYield) {
+      YieldToBrowser();
+      now = look();
+    }
   }
   if (now != poll.answer) poll.sameAnswers = 0;
   poll.answer = now;
