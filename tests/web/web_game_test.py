@@ -73,7 +73,10 @@ def read_ppm(path):
 
 
 def rgb_of(rgba):
-    return bytes(b for i, b in enumerate(rgba) if i % 4 != 3)
+    rgb = bytearray(len(rgba) // 4 * 3)
+    for channel in range(3):
+        rgb[channel::3] = rgba[channel::4]
+    return bytes(rgb)
 
 
 def write_png(path, rgb):
@@ -169,7 +172,15 @@ class Game:
         """A click (or a tap) on the cell; returns the picture with its cross."""
         x, y = self.cell_point(i, j)
         (self.page.tap if tap else self.page.click)(x, y)
-        return self.wait_for_picture(lambda p: has_cross(p, i, j), f"a cross in cell ({i}, {j})")
+        # The cell's centre read alone while waiting: a whole picture takes longer.
+        centre = ((i - 1) * CELL_WIDTH + 16, (j - 1) * CELL_HEIGHT + 12)
+        try:
+            self.page.wait_for("document.getElementById('canvas').getContext('2d')"
+                               f".getImageData({centre[0]}, {centre[1]}, 1, 1).data.join() === '255,255,255,255'",
+                               timeout=5, interval=0.005)
+        except devtools.DevToolsError:
+            raise TestFailure(f"the canvas never showed a cross in cell ({i}, {j})")
+        return self.picture()
 
     def escape(self):
         self.page.key("Escape", "Escape", 27)
@@ -262,6 +273,28 @@ def test_occupied_cell_and_two_character_key(browser, site, expected, results):
         game.wait_for_output("0 VOITTI!\n")
         game.page.key("a", "KeyA", 65, text="a")
         check(game.wait_for_exit() == "The program ended with status 0.", f"status: {game.status()!r}")
+    finally:
+        game.close()
+
+
+def test_full_key_queue(browser, site, expected, results):
+    # 31 characters wait at most: of 31 a's and an Esc typed at once the
+    # first a is dropped, so the Esc is read at the start of the 32nd turn
+    # (the first turn had begun before the keys came).
+    game = Game(browser, site)
+    try:
+        picture = game.first_picture_shown(expected)
+        for _ in range(31):
+            game.page.key("a", "KeyA", 65, text="a")
+        game.escape()
+        # Cells with odd column and odd row: no two touch, so no five.
+        cells = [(i, j) for j in range(1, 21, 2) for i in range(1, 21, 2)]
+        for move in range(1, 33):
+            check(game.output() == "", f"output after move {move - 1}: {game.output()!r}")
+            cell = next(c for c in cells if not has_cross(picture, *c) and not has_nought(picture, *c))
+            picture = game.mark(*cell)
+            time.sleep(0.05)
+        game.wait_for_output("0 VOITTI!\n")
     finally:
         game.close()
 
@@ -434,7 +467,7 @@ def test_no_2d_context(browser, site, expected, results):
         game.close()
 
 
-TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_and_two_character_key,
+TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_and_two_character_key, test_full_key_queue,
          test_press_and_release_in_one_task, test_press_beside_the_canvas, test_game_by_touch_alone, test_window_resized,
          test_offline_after_first_load, test_new_version_served, test_no_2d_context]
 OWN_SERVER = (test_offline_after_first_load, test_new_version_served)  # given the site's folder
