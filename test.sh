@@ -7,7 +7,8 @@
 # cross-thread and window tests under ThreadSanitizer; and a clang build,
 # warnings as errors too and without the X pointer code (as where SDL has no
 # X), that runs the unit tests and the libFuzzer targets: their kept corpora,
-# then a short fuzz run of each. Last, as it changes the machine, the Debian
+# then a short fuzz run of each. Then the web site, played in headless
+# Chromium. Last, as it changes the machine, the Debian
 # package: made by tools/build-deb.sh, checked by lintian, installed, played
 # and removed again. Then the release that tools/release.sh makes: its files
 # and versions checked, its Windows installer and portable program played
@@ -47,6 +48,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   run_build build-tsan 'threads|window' -DCMAKE_BUILD_TYPE=Debug -DFIVE_SANITIZE=thread
 run_build build-fuzz "unit|fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFIVE_X11=OFF
+
+# The web site, built with emscripten and played in headless Chromium (the
+# expected first picture is drawn by a tool of build/).
+echo "== build-web" >&2
+tests/web/run.sh build
 
 # Only the package's own tests are built: the package comes from its own build.
 echo "== build-package" >&2

@@ -117,6 +117,14 @@ WINEPREFIX="$PWD/$dir/wine-prefix" "$(dirname "${FIVE_WINE:-/usr/lib/wine/wine64
   cat "$out/window-wine.log" >&2; echo "failed: window_latency under Wine" >&2; exit 1; }
 cat "$out/window-wine.tsv" >>"$rows"
 
+# The web site, built with emscripten and measured in headless Chromium.
+echo "Building the web site and measuring it in headless Chromium ..." >&2
+quietly tools/install-deps.sh web-test
+site=$(tools/build-web.sh)
+/usr/bin/python3 bench/web_bench.py "$site" >"$out/web.tsv" 2>"$out/web.log" || {
+  cat "$out/web.log" >&2; echo "failed: web_bench.py" >&2; exit 1; }
+cat "$out/web.tsv" >>"$rows"
+
 echo
 echo "Release build in $dir; load average before the runs: $load; raw results in $out/"
 { printf 'benchmark\tfigure\tgoal\tmet?\n'; cat "$rows"; } | awk -F'\t' '

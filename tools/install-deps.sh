@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs, and nothing when all are there.
-# Usage: tools/install-deps.sh play|windows|deb|release|test
+# Usage: tools/install-deps.sh play|windows|deb|web|web-test|release|test
 set -euo pipefail
 play=(cmake make g++ pkg-config libsdl2-dev libx11-dev)
 # The Windows program, cross-built with MinGW-w64 (its posix thread model has
@@ -13,22 +13,29 @@ deb=("${play[@]}" dpkg-dev)
 # What a distribution checks the package and its files with.
 deb_test=("${deb[@]}" lintian desktop-file-utils appstream man-db librsvg2-bin
           zlib1g-dev)  # zlib: the icon tests read the PNG files back with it
+# The web site, built with emscripten (g++ builds the icon tool that runs
+# during the build), and headless Chromium driven over its DevTools protocol
+# to test it.
+web=(cmake make g++ emscripten)
+web_test=("${web[@]}" chromium python3-websocket)
 # A release (tools/release.sh): the Windows program and its NSIS installer,
-# the package, and the zip archives.
-release=("${windows[@]}" "${deb[@]}" nsis zip git)
+# the package, the web site, and the zip archives.
+release=("${windows[@]}" "${deb[@]}" "${web[@]}" nsis zip git)
 # A Wayland desktop for the window tests: weston, and the title bar that SDL
 # draws there through libdecor.
 wayland_test=(weston libdecor-0-plugin-1-cairo)
 test=("${play[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xdotool x11-utils libxtst-dev valgrind "${windows_test[@]}" "${wayland_test[@]}"
-      "${deb_test[@]}" "${release[@]}" unzip)
+      "${deb_test[@]}" "${web_test[@]}" "${release[@]}" unzip)
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;
   windows) wanted=("${windows[@]}") ;;
   deb) wanted=("${deb[@]}") ;;
+  web) wanted=("${web[@]}") ;;
+  web-test) wanted=("${web_test[@]}") ;;
   release) wanted=("${release[@]}") ;;
   test) wanted=("${test[@]}") ;;
-  *) echo "usage: $0 play|windows|deb|release|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|windows|deb|web|web-test|release|test" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${wanted[@]}"; do

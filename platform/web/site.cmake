@@ -1,0 +1,59 @@
+# The web site: the program as fiveinarow.js and fiveinarow.wasm beside the
+# page, its icons, the web app manifest and the service worker, all in
+# <build>/site. Included from the root CMakeLists after the fiveinarow target.
+set(five_site ${CMAKE_BINARY_DIR}/site)
+set_property(TARGET fiveinarow APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page_wait.js)
+set_target_properties(fiveinarow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${five_site} SUFFIX .js)
+target_link_options(fiveinarow PRIVATE
+  # The game waits by polling on the browser's thread: Asyncify lets each
+  # poll give the browser its turn and resume where it stopped.
+  -sASYNCIFY=1
+  -sASYNCIFY_IMPORTS=WaitForPageEvent
+  --js-library ${CMAKE_CURRENT_LIST_DIR}/page_wait.js
+  -sEXIT_RUNTIME=1      # exit(N) tells the page N (Module.onExit)
+  -sENVIRONMENT=web
+  -sINITIAL_MEMORY=16MB
+  -sINCOMING_MODULE_JS_API=print,printErr,onRuntimeInitialized,onExit,onAbort
+)
+
+# The icon is drawn by the project's own tool, built apart by the build
+# machine's compiler, as it runs here and not in the browser.
+include(ExternalProject)
+set(five_host_tools ${CMAKE_BINARY_DIR}/host-tools)
+set(five_make_icon ${five_host_tools}/tools/icon/make_icon)
+ExternalProject_Add(host_tools
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/host-tools
+  BINARY_DIR ${five_host_tools}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DFIVE_WERROR=${FIVE_WERROR}
+  BUILD_ALWAYS TRUE
+  BUILD_BYPRODUCTS ${five_make_icon}
+  INSTALL_COMMAND "")
+set(five_icons ${five_site}/favicon.ico ${five_site}/icon.svg ${five_site}/icon-192.png ${five_site}/icon-256.png)
+add_custom_command(OUTPUT ${five_icons}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${five_site}
+  COMMAND ${five_make_icon} ico ${five_site}/favicon.ico 16 32 48
+  COMMAND ${five_make_icon} svg ${five_site}/icon.svg
+  COMMAND ${five_make_icon} png 192 ${five_site}/icon-192.png
+  COMMAND ${five_make_icon} png 256 ${five_site}/icon-256.png
+  DEPENDS host_tools ${five_make_icon} VERBATIM)
+
+# The page names the game's version, as every other form of the game does.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${five_site}/index.html @ONLY)
+set(five_page_files page.js manifest.webmanifest)
+set(five_site_files ${five_site}/index.html)
+foreach(file IN LISTS five_page_files)
+  add_custom_command(OUTPUT ${five_site}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/${file} ${five_site}/${file}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${file} VERBATIM)
+  list(APPEND five_site_files ${five_site}/${file})
+endforeach()
+
+# The service worker names every file of the site and a version made from
+# their contents, so a changed site is a changed worker.
+set(five_cached ${five_site_files} ${five_icons} ${five_site}/fiveinarow.js ${five_site}/fiveinarow.wasm)
+add_custom_command(OUTPUT ${five_site}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${five_site} -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/sw.js.in
+    "-DFILES=${five_cached}" -P ${CMAKE_CURRENT_LIST_DIR}/write_service_worker.cmake
+  DEPENDS fiveinarow ${five_cached} ${CMAKE_CURRENT_LIST_DIR}/sw.js.in
+    ${CMAKE_CURRENT_LIST_DIR}/write_service_worker.cmake VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${five_site}/sw.js)

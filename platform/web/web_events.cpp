@@ -1,0 +1,199 @@
+#include "web_events.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstring>
+
+#include "input_state.h"
+#include "key_translation.h"
+#include "page_wait.h"
+
+namespace {
+
+constexpr const char* CanvasTarget = "#canvas";
+
+// A left press (mouse or finger) that the game has not polled yet, and
+// whether its release came meanwhile: the release waits for that poll.
+bool LeftPressUnseen = false;
+bool LeftReleaseWaiting = false;
+// The finger that holds the left button, or -1.
+long TouchHolding = -1;
+
+}  // namespace
+
+// The picture pixel under a point of the page: whatever size the page gives
+// the canvas, its 640 x 480 pixels are spread evenly over its box.
+EM_JS(void, PicturePointAt, (double clientX, double clientY, int32_t* x, int32_t* y), {
+  const box = document.getElementById('canvas').getBoundingClientRect();
+  HEAP32[x >> 2] = Math.floor((clientX - box.left) * 640 / box.width);
+  HEAP32[y >> 2] = Math.floor((clientY - box.top) * 480 / box.height);
+});
+
+namespace {
+
+void SetCursorAt(long clientX, long clientY) {
+  int32_t x, y;
+  PicturePointAt(double(clientX), double(clientY), &x, &y);
+  SetCursorPosition(x, y);
+}
+
+void Press(int32_t bit) {
+  if (bit == ButtonLeft) {
+    LeftPressUnseen = true;
+    LeftReleaseWaiting = false;
+  }
+  SetButtonDown(bit);
+}
+
+void Release(int32_t bit) {
+  if ((HeldButtons() & bit) == 0) return;  // pressed beside the canvas: never held
+  if (bit == ButtonLeft && LeftPressUnseen) {
+    LeftReleaseWaiting = true;
+    return;
+  }
+  ReleaseButton(bit, false);
+}
+
+int32_t ButtonBit(unsigned short button) {
+  switch (button) {
+    case 0: return ButtonLeft;
+    case 1: return ButtonMiddle;
+    case 2: return ButtonRight;
+    default: return 0;  // back and forward mean nothing to the game
+  }
+}
+
+// Only a press on the canvas counts; its release and the moves while it is
+// held count anywhere, as the page gets them until the last button is up.
+EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* event, void*) {
+  SetCursorAt(event->clientX, event->clientY);
+  if (const int32_t bit = ButtonBit(event->button)) Press(bit);
+  return EM_TRUE;  // no text selection or dragging of the picture
+}
+
+EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* event, void*) {
+  SetCursorAt(event->clientX, event->clientY);
+  if (const int32_t bit = ButtonBit(event->button)) Release(bit);
+  return EM_FALSE;
+}
+
+EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* event, void*) {
+  SetCursorAt(event->clientX, event->clientY);
+  // A release that the page never heard (the pointer let go outside the
+  // browser while it had lost the focus): the move tells no button is held.
+  if ((event->buttons & 1) == 0 && TouchHolding < 0) Release(ButtonLeft);
+  return EM_FALSE;
+}
+
+// One finger on the canvas is the left button; others are ignored.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
+  for (int i = 0; i < event->numTouches; ++i) {
+    const EmscriptenTouchPoint& touch = event->touches[i];
+    if (!touch.isChanged) continue;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART && TouchHolding < 0) {
+      TouchHolding = touch.identifier;
+      SetCursorAt(touch.clientX, touch.clientY);
+      Press(ButtonLeft);
+    } else if (touch.identifier == TouchHolding) {
+      SetCursorAt(touch.clientX, touch.clientY);
+      if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+        TouchHolding = -1;
+        Release(ButtonLeft);
+      }
+    }
+  }
+  return EM_TRUE;  // no scrolling, zooming or mouse events made up from it
+}
+
+struct NamedKeyName {
+  const char* name;
+  NamedKey key;
+};
+
+// The browser's names of the keys that give characters without text. The
+// keypad's keys have these names too while NumLock is off.
+constexpr NamedKeyName NamedKeys[] = {
+    {"Escape", NamedKey::Escape}, {"Enter", NamedKey::Enter},       {"Backspace", NamedKey::Backspace},
+    {"Tab", NamedKey::Tab},       {"Home", NamedKey::Home},         {"ArrowUp", NamedKey::Up},
+    {"PageUp", NamedKey::PageUp}, {"ArrowLeft", NamedKey::Left},    {"ArrowRight", NamedKey::Right},
+    {"End", NamedKey::End},       {"ArrowDown", NamedKey::Down},    {"PageDown", NamedKey::PageDown},
+    {"Insert", NamedKey::Insert}, {"Delete", NamedKey::Delete},     {"F1", NamedKey::F1},
+    {"F2", NamedKey::F2},         {"F3", NamedKey::F3},             {"F4", NamedKey::F4},
+    {"F5", NamedKey::F5},         {"F6", NamedKey::F6},             {"F7", NamedKey::F7},
+    {"F8", NamedKey::F8},         {"F9", NamedKey::F9},             {"F10", NamedKey::F10},
+    {"F11", NamedKey::F11},       {"F12", NamedKey::F12},
+};
+
+NamedKey NamedKeyOf(const char* name) {
+  for (const NamedKeyName& named : NamedKeys) {
+    if (strcmp(named.name, name) == 0) return named.key;
+  }
+  return NamedKey::Other;
+}
+
+bool IsOneCodePoint(const char* utf8) {
+  if (utf8[0] == '\0') return false;
+  int count = 0;
+  for (const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8); *s != 0; ++s) {
+    if ((*s & 0xC0) != 0x80) ++count;
+  }
+  return count == 1;
+}
+
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+  uint8_t chars[MaxKeyChars];
+  int count = 0;
+  const NamedKey named = NamedKeyOf(event->key);
+  if (named != NamedKey::Other) {
+    count = TranslateKeyDown(named, 0, event->ctrlKey, chars);
+  } else if (IsOneCodePoint(event->key)) {  // names of other keys ("Shift") are longer
+    const char c = event->key[0];
+    const char letter = (c >= 'a' && c <= 'z') ? c : (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : 0;
+    if (event->ctrlKey && !event->altKey) {
+      count = TranslateKeyDown(NamedKey::Other, letter, true, chars);
+    } else if (!event->metaKey) {
+      count = TranslateText(event->key, chars, MaxKeyChars);
+    }
+  }
+  if (count == 0) return EM_FALSE;
+  if (count == 2 && chars[0] == 0) {
+    QueueKeyChars(chars, 2);  // a pair goes in whole
+  } else {
+    for (int i = 0; i < count; ++i) QueueKeyChars(&chars[i], 1);
+  }
+  // The browser's own use of a key the game took is left out, except for
+  // shortcuts held with Ctrl or Alt and the function keys (reload, full
+  // screen, developer tools), which stay the browser's too.
+  const bool browsersToo = event->ctrlKey || event->altKey || event->metaKey || named >= NamedKey::F1;
+  return browsersToo ? EM_FALSE : EM_TRUE;
+}
+
+}  // namespace
+
+void ListenToInput() {
+  emscripten_set_mousedown_callback(CanvasTarget, nullptr, EM_TRUE, OnMouseDown);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouseUp);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouseMove);
+  emscripten_set_touchstart_callback(CanvasTarget, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback(CanvasTarget, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(CanvasTarget, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(CanvasTarget, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKeyDown);
+  ListenForGameWakeUps();
+}
+
+void GameSawLeftButtonDown() { LeftPressUnseen = false; }
+
+bool LetGoOfWaitingRelease() {
+  if (LeftPressUnseen || !LeftReleaseWaiting) return false;
+  LeftReleaseWaiting = false;
+  ReleaseButton(ButtonLeft, false);
+  return true;
+}
+
+// The page's own buttons for a player without a keyboard: one character.
+extern "C" EMSCRIPTEN_KEEPALIVE void TypeKeyChar(int character) {
+  const uint8_t c = uint8_t(character);
+  QueueKeyChars(&c, 1);
+}

@@ -1,0 +1,201 @@
+"""A small client of Chromium's DevTools protocol: starts headless Chromium
+with a profile of its own, and drives pages over one WebSocket (flat
+sessions). Debian's python3-websocket is all it needs."""
+
+import base64
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import websocket
+
+CHROMIUM = os.environ.get("FIVE_CHROMIUM", "/usr/bin/chromium")
+FLAGS = [
+    "--headless=new", "--no-sandbox",  # the tests run as root
+    "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync",
+    # 800 x 600 would leave only 457 pixels of page height for the board.
+    "--window-size=800,700",
+]
+
+
+class DevToolsError(Exception):
+    pass
+
+
+class Browser:
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="five-web-chromium-")
+        self.process = subprocess.Popen(
+            [CHROMIUM, *FLAGS, f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
+             "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        address = self._wait_for_address()
+        self.socket = websocket.create_connection(address, timeout=30, suppress_origin=True)
+        self.next_id = 0
+        self.events = []  # (sessionId, method, params), oldest first
+
+    def _wait_for_address(self):
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise DevToolsError(f"chromium ended with status {self.process.returncode}")
+            try:
+                with open(port_file) as f:
+                    port, path = f.read().split()[:2]
+                return f"ws://127.0.0.1:{port}{path}"
+            except (OSError, ValueError):
+                time.sleep(0.05)
+        raise DevToolsError("chromium did not open its DevTools port")
+
+    def close(self):
+        try:
+            self.socket.close()
+        finally:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def _receive(self, timeout):
+        self.socket.settimeout(max(timeout, 0.001))
+        try:
+            message = json.loads(self.socket.recv())
+        except websocket.WebSocketTimeoutException:
+            return None
+        return message
+
+    def send(self, method, params=None, session=None, timeout=30):
+        self.next_id += 1
+        ask = {"id": self.next_id, "method": method, "params": params or {}}
+        if session:
+            ask["sessionId"] = session
+        self.socket.send(json.dumps(ask))
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            message = self._receive(deadline - time.monotonic())
+            if message is None:
+                continue
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise DevToolsError(f"{method}: {message['error']}")
+                return message.get("result", {})
+            if "method" in message:
+                self.events.append((message.get("sessionId"), message["method"], message.get("params", {})))
+        raise DevToolsError(f"{method}: no answer in {timeout} s")
+
+    def pump(self, seconds):
+        """Takes in the events that arrive within this time."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            message = self._receive(deadline - time.monotonic())
+            if message and "method" in message:
+                self.events.append((message.get("sessionId"), message["method"], message.get("params", {})))
+
+    def new_page(self, width=800, height=700):
+        """A tab in a browser context of its own: no cache, no service worker
+        and no storage shared with other pages."""
+        context = self.send("Target.createBrowserContext")["browserContextId"]
+        target = self.send("Target.createTarget", {"url": "about:blank", "browserContextId": context})["targetId"]
+        session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        page = Page(self, session, target, context)
+        page.resize_window(width, height)
+        for domain in ("Page", "Runtime"):
+            page.send(f"{domain}.enable")
+        return page
+
+
+class Page:
+    def __init__(self, browser, session, target, context):
+        self.browser, self.session, self.target, self.context = browser, session, target, context
+
+    def send(self, method, params=None, timeout=30):
+        return self.browser.send(method, params, self.session, timeout)
+
+    def close(self):
+        self.browser.send("Target.closeTarget", {"targetId": self.target})
+        self.browser.send("Target.disposeBrowserContext", {"browserContextId": self.context})
+
+    def evaluate(self, expression, await_promise=False):
+        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                "awaitPromise": await_promise})
+        if "exceptionDetails" in result:
+            raise DevToolsError(f"{expression[:60]}...: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def add_script_on_load(self, source):
+        self.send("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+
+    def open(self, url):
+        self.send("Page.navigate", {"url": url})
+        self.wait_for(f"location.href === {json.dumps(url)} && document.readyState === 'complete'")
+
+    def reload(self):
+        self.evaluate("window.reloading = true")
+        self.send("Page.reload", {"ignoreCache": False})
+        self.wait_for("!window.reloading && document.readyState === 'complete'")
+
+    def resize_window(self, width, height):
+        window = self.browser.send("Browser.getWindowForTarget", {"targetId": self.target})["windowId"]
+        self.browser.send("Browser.setWindowBounds", {"windowId": window,
+                                                      "bounds": {"width": width, "height": height}})
+
+    def wait_for(self, expression, timeout=10, interval=0.02, await_promise=False):
+        """Evaluates until the expression (or its promise's value) is truthy;
+        returns its value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                value = self.evaluate(expression, await_promise)
+            except DevToolsError:  # the page is between two documents
+                value = None
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise DevToolsError(f"timed out after {timeout} s waiting for: {expression}")
+            time.sleep(interval)
+
+    # --- input, as the browser's own input pipeline delivers it ---
+    def mouse(self, kind, x, y, buttons, button="left"):
+        self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button,
+                                               "buttons": buttons, "clickCount": 1})
+
+    def click(self, x, y):
+        self.mouse("mouseMoved", x, y, 0, "none")
+        self.mouse("mousePressed", x, y, 1)
+        self.mouse("mouseReleased", x, y, 0)
+
+    def tap(self, x, y):
+        self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def key(self, key, code, key_code, text=None):
+        down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
+                "windowsVirtualKeyCode": key_code}
+        if text:
+            down["text"] = text
+        self.send("Input.dispatchKeyEvent", down)
+        self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
+                                             "windowsVirtualKeyCode": key_code})
+
+    def console_messages(self):
+        return [(p["type"], " ".join(str(a.get("value", "")) for a in p["args"]))
+                for s, m, p in self.browser.events if s == self.session and m == "Runtime.consoleAPICalled"]
+
+    def canvas_rgba(self):
+        """The canvas's 640 x 480 drawing buffer read back, as RGBA bytes."""
+        encoded = self.evaluate("""(() => {
+            const data = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 640, 480).data;
+            let text = '';
+            for (let i = 0; i < data.length; i += 0x8000)
+              text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+            return btoa(text);
+          })()""")
+        return base64.b64decode(encoded)
