@@ -179,8 +179,18 @@ class Game:
                                f".getImageData({centre[0]}, {centre[1]}, 1, 1).data.join() === '255,255,255,255'",
                                timeout=5, interval=0.005)
         except devtools.DevToolsError:
-            raise TestFailure(f"the canvas never showed a cross in cell ({i}, {j})")
+            shown = self.picture()
+            what = "an ellipse" if has_nought(shown, i, j) else "no mark"
+            raise TestFailure(f"the canvas never showed a cross in cell ({i}, {j}); it shows {what} there")
         return self.picture()
+
+    def mark_any(self, cells, tap=False):
+        """Marks the first of these cells that the picture shows empty: the
+        computer's answers may have taken any cell picked in advance."""
+        picture = self.picture()
+        cell = next((c for c in cells if not has_cross(picture, *c) and not has_nought(picture, *c)), None)
+        check(cell is not None, f"none of the cells {cells} is empty")
+        return self.mark(*cell, tap=tap)
 
     def escape(self):
         self.page.key("Escape", "Escape", 27)
@@ -246,7 +256,7 @@ def test_esc_game(browser, site, expected, results):
         game.mark(1, 1)
         time.sleep(0.2)
         check(game.output() == "", f"output after one move: {game.output()!r}")
-        game.mark(3, 1)
+        game.mark_any([(3, 1), (5, 1), (7, 1)])
         game.wait_for_output("0 VOITTI!\n")
         game.page.key("Enter", "Enter", 13, text="\r")
         status = game.wait_for_exit()
@@ -265,11 +275,12 @@ def test_occupied_cell_and_two_character_key(browser, site, expected, results):
         # the game only with the fourth move.
         game.page.key("ArrowUp", "ArrowUp", 38)
         game.escape()
-        for n, cell in enumerate([(1, 20), (3, 20), (5, 20)], 1):
-            game.mark(*cell)
+        row = [(i, 20) for i in range(1, 21, 2)]  # odd columns: no five
+        for n in range(1, 4):
+            game.mark_any(row)
             time.sleep(0.2)
             check(game.output() == "", f"output after move {n}: {game.output()!r}")
-        game.mark(7, 20)
+        game.mark_any(row)
         game.wait_for_output("0 VOITTI!\n")
         game.page.key("a", "KeyA", 65, text="a")
         check(game.wait_for_exit() == "The program ended with status 0.", f"status: {game.status()!r}")
@@ -312,7 +323,7 @@ def test_press_and_release_in_one_task(browser, site, expected, results):
             document.getElementById('canvas').dispatchEvent(new MouseEvent('mouseup', {{...at, buttons: 0}}));
           }})()""")
         game.wait_for_picture(lambda p: has_cross(p, 4, 5), "the cross of a press released in the same task")
-        game.mark(6, 5)  # and the game goes on to the next move
+        game.mark_any([(6, 5), (8, 5), (10, 5)])  # and the game goes on to the next move
     finally:
         game.close()
 
@@ -337,7 +348,7 @@ def test_press_beside_the_canvas(browser, site, expected, results):
         game.page.mouse("mouseMoved", *beside, 1)
         game.page.mouse("mouseReleased", *beside, 0)
         game.wait_for_picture(lambda p: has_cross(p, 2, 2), "the cross of a press released beside the canvas")
-        game.mark(4, 2)
+        game.mark_any([(4, 2), (6, 2), (8, 2)])
     finally:
         game.close()
 
@@ -355,7 +366,7 @@ def test_game_by_touch_alone(browser, site, expected, results):
         game.first_picture_shown(expected)
         tap_button(game, "key-esc")
         game.mark(5, 8, tap=True)
-        game.mark(7, 8, tap=True)
+        game.mark_any([(7, 8), (9, 8), (11, 8)], tap=True)
         scrolled = game.page.evaluate("[scrollX, scrollY, visualViewport.scale].join(' ')")
         check(scrolled == "0 0 1", f"the page scrolled or zoomed under the taps: {scrolled}")
         game.wait_for_output("0 VOITTI!\n")
@@ -398,7 +409,9 @@ def test_window_resized(browser, site, expected, results):
             else:
                 check(box_width < WIDTH and left >= 0 and box_width <= inner_width,
                       f"window {width} x {height}: canvas {box_width} wide at {left}, not scaled down whole")
-            game.mark(2 + 2 * n, 15)  # a click still lands on its cell
+            # A click still lands on its cell: an empty one, as the computer's
+            # answers may have taken any; even columns only, so no five.
+            game.mark_any([(i, 15) for i in range(2 + 2 * n, 21, 2)])
     finally:
         game.close()
 
@@ -417,7 +430,7 @@ def test_offline_after_first_load(browser, site_dir, expected, results):
         game.first_picture_shown(expected)
         game.escape()
         game.mark(1, 1)
-        game.mark(3, 1)
+        game.mark_any([(3, 1), (5, 1), (7, 1)])
         game.wait_for_output("0 VOITTI!\n")
         game.page.key("Enter", "Enter", 13, text="\r")
         check(game.wait_for_exit() == "The program ended with status 0.", f"status: {game.status()!r}")
