@@ -294,7 +294,7 @@ def test_full_key_queue(browser, site, expected, results):
     # (the first turn had begun before the keys came).
     game = Game(browser, site)
     try:
-        picture = game.first_picture_shown(expected)
+        game.first_picture_shown(expected)
         for _ in range(31):
             game.page.key("a", "KeyA", 65, text="a")
         game.escape()
@@ -302,8 +302,7 @@ def test_full_key_queue(browser, site, expected, results):
         cells = [(i, j) for j in range(1, 21, 2) for i in range(1, 21, 2)]
         for move in range(1, 33):
             check(game.output() == "", f"output after move {move - 1}: {game.output()!r}")
-            cell = next(c for c in cells if not has_cross(picture, *c) and not has_nought(picture, *c))
-            picture = game.mark(*cell)
+            game.mark_any(cells)
             time.sleep(0.05)
         game.wait_for_output("0 VOITTI!\n")
     finally:
