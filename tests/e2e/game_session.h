@@ -184,6 +184,20 @@ class GameSession : public testing::Test {
     Pause(40);
   }
 
+  // A cross in the top-left cell (its diagonals meet at (16, 12)), then the
+  // window closed as a person closes it: the program ends at once with
+  // status 0 and writes nothing.
+  void PlayOneCrossAndClose() {
+    HeldClick(16, 12);
+    EXPECT_TRUE(Eventually([&] { return window_->PixelAt(16, 12) == White; })) << "no cross where clicked";
+    CloseWindow();
+    const ChildResult result = game_->Wait(DefaultAnswerMs);
+    ASSERT_TRUE(result.exited) << Describe(result);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError, "");
+  }
+
   // In the game's wait for its last key: the key ends it with status 0, and
   // nothing more comes on either output.
   void ExpectTheKeyToEndIt(const std::string& keysym, int waitMs = DefaultAnswerMs) {

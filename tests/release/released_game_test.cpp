@@ -26,15 +26,7 @@ TEST_F(ReleasedGame, ShowsTheBoardTakesACrossAndCloses) {
   const char* copy = getenv("FIVE_RELEASE_COPY");
   EXPECT_EQ(ShownDifference(FirstPictureImage(), std::string(copy != nullptr ? copy : "") + "-first"), "")
       << "unlike DrawBoard's first picture";
-  // The top left cell: its cross's diagonals meet in its middle.
-  HeldClick(16, 12);
-  EXPECT_TRUE(Eventually([&] { return window_->PixelAt(16, 12) == White; })) << "no cross where clicked";
-  window_->RequestClose();
-  const ChildResult result = game_->Wait(DefaultAnswerMs);
-  ASSERT_TRUE(result.exited) << Describe(result);
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.standardOutput, "");
-  EXPECT_EQ(result.standardError, "");
+  PlayOneCrossAndClose();
 }
 
 }  // namespace
