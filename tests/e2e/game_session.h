@@ -266,6 +266,11 @@ class GameSession : public testing::Test {
       return PointerShownAt(EmptyCellX, EmptyCellY);
     }, startMs)) << "weston does not follow the pointer";
     KeepPointerOffThePicture();
+    // weston draws its pointer into the picture that the tests read back, and
+    // takes it away only when it next redraws: a picture read at once could
+    // still show it over that cell.
+    ASSERT_TRUE(Eventually([&] { return !PointerShownAt(EmptyCellX, EmptyCellY); }, startMs))
+        << "weston still shows its pointer over the picture";
   }
 
   // The middle of cell (3, 3), which the first picture leaves black.
