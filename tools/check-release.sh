@@ -94,10 +94,11 @@ archive_commit=$(tar_of "$archive" | head -c 1024 | git get-tar-commit-id) || ar
   fail "$name.tar.gz: the sources are of commit ${archive_commit:-(none named)}; the build-info names $commit"
 clone=$(git -C "$tools" rev-parse --show-toplevel 2>/dev/null || true)
 if [ -n "$clone" ] && git -C "$clone" cat-file -e "$commit^{commit}" 2>/dev/null; then
-  git -C "$clone" archive --format=tar --prefix="$name/" "$commit" | cmp -s - <(tar_of "$archive") ||
+  if ! git -C "$clone" archive --format=tar --prefix="$name/" "$commit" | cmp -s - <(tar_of "$archive"); then
     fail "$name.tar.gz: holds other sources than commit $commit of $clone"
-  git -C "$clone" archive --format=tar --prefix="$name/" "$commit" | gzip -n -9 | cmp -s - "$archive" ||
+  elif ! git -C "$clone" archive --format=tar --prefix="$name/" "$commit" | gzip -n -9 | cmp -s - "$archive"; then
     fail "$name.tar.gz: the sources of commit $commit, but compressed otherwise than gzip -n -9 does here"
+  fi
 else
   echo "$name.tar.gz: checked against SHA256SUMS only; from a clone of the project that has commit $commit, this compares it with the commit" >&2
 fi
@@ -135,7 +136,9 @@ compared=0
 differs() {  # name, the release's bytes, the rebuild's
   compared=$((compared + 1))
   cmp -s -- "$2" "$3" && return 0
-  fail "$1: differs from the rebuild ($(cmp -- "$2" "$3" 2>&1 | sed 's/^.* differ: //; s/^cmp: //'))"
+  fail "$1: differs from the rebuild: $(cmp -l -- "$2" "$3" 2>/dev/null | wc -l) bytes, the first at" \
+    "byte $(cmp -- "$2" "$3" 2>&1 | sed -E 's/.* (byte|char) ([0-9]+).*/\2/'); $(stat -c %s -- "$2") bytes," \
+    "and $(stat -c %s -- "$3") in the rebuild"
 }
 signed() { osslsigncode extract-signature -in "$1" -out "$compare/signature" >/dev/null 2>&1 && rm -f "$compare/signature"; }
 without_signature() { "$sources/tools/release/unsigned-pe.sh" "$1" "$2"; }

@@ -17,15 +17,22 @@ export LC_ALL=C
 
 mingw=x86_64-w64-mingw32-g++
 paths=()
-add_programs() { local p; for p; do paths+=("$(command -v "$p")"); done; }
+add_programs() {
+  local program path
+  for program; do
+    path=$(command -v "$program") || { echo "$0: no program $program" >&2; exit 1; }
+    paths+=("$path")
+  done
+}
 add_from() {  # compiler, then what it names with -print-prog-name= or -print-file-name=
   local cc=$1 what; shift
   for what; do paths+=("$("$cc" "$what")"); done
 }
 # The shell and text tools of the scripts (sed writes the read-me, sort and
 # touch give the archives their order and times), the builds and packaging.
-add_programs bash sh sed grep find sort touch chmod sha256sum make cmake cpack pkg-config file perl \
-  dpkg dpkg-shlibdeps dpkg-buildflags dpkg-parsechangelog strip gzip zip git makensis osslsigncode gpg
+add_programs bash sh sed grep awk find sort touch chmod sha256sum make cmake cpack pkg-config file perl \
+  dpkg dpkg-shlibdeps dpkg-buildflags dpkg-parsechangelog ldconfig objdump strip gzip zip git makensis \
+  osslsigncode gpg
 # The Windows program: the cross compiler, its linker and resource compiler,
 # and what it links in whole.
 add_programs "$mingw" x86_64-w64-mingw32-gcc x86_64-w64-mingw32-ld x86_64-w64-mingw32-windres x86_64-w64-mingw32-ar
@@ -34,7 +41,7 @@ add_from "$mingw" -print-prog-name=cc1plus -print-prog-name=cc1 -print-file-name
 paths+=(/usr/share/mingw-w64/include/windows.h)
 # The package's program and the icon tool: the host compiler, its libraries,
 # and the libraries the program needs, whose versions its dependencies name.
-add_programs g++ ld ar
+add_programs gcc g++ ld ar
 add_from g++ -print-prog-name=cc1plus -print-prog-name=collect2 -print-file-name=libstdc++.so \
   -print-file-name=libgcc.a -print-file-name=libc.so
 paths+=(/usr/include/SDL2/SDL.h /usr/include/X11/Xlib.h /usr/include/linux/limits.h)
