@@ -123,7 +123,9 @@ else
   tar -xzf "$archive" -C "$work/sources"
   [ -x "$sources/tools/release.sh" ] || { echo "$name.tar.gz holds no $name/tools/release.sh" >&2; exit 1; }
   echo "rebuilding $name in $sources (minutes; the log: $work/rebuild.log)" >&2
-  if ! "$sources/tools/release.sh" --sources "$archive" "$rebuilt" >"$work/rebuild.log" 2>&1; then
+  # Unsigned: the keys of whoever runs this are not the release's.
+  if ! env -u SIGN_KEY -u SIGN_CERT -u SIGN_PASS_FILE -u GPG_KEY \
+       "$sources/tools/release.sh" --sources "$archive" "$rebuilt" >"$work/rebuild.log" 2>&1; then
     tail -n 30 "$work/rebuild.log" >&2
     echo "the rebuild failed" >&2
     exit 1
