@@ -30,11 +30,13 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 [ "$(installation)" = "$before" ] || fail "the uninstaller, with the game running, changed the installation"
-# As an installer runs it: a copy of it, waited for, told the folder with _?=.
+# As an installer runs it: a copy of it, waited for, told the folder with _?=,
+# which NSIS takes to the end of the command line, unquoted. Wine would quote
+# one argument with spaces, so the folder goes as words, which it joins with spaces.
 mkdir -p "$state/uninstaller"
 cp "$install_dir/uninstall.exe" "$state/uninstaller/"
 status=0
-"$SOURCE_DIR/tools/wine-run" "$PREFIX" "$state/uninstaller/uninstall.exe" /S '_?=C:\Program Files\Five in a row' ||
+"$SOURCE_DIR/tools/wine-run" "$PREFIX" "$state/uninstaller/uninstall.exe" /S '_?=C:\Program' 'Files\Five' in a row ||
   status=$?
 [ "$status" -eq 2 ] || fail "the uninstaller, with the game running, ended with status $status, not 2"
 [ "$(installation)" = "$before" ] || fail "the uninstaller, run in place with the game running, changed the installation"
