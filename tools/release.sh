@@ -39,7 +39,7 @@ if [ "${1:-}" = --sources ]; then
   shift 2
 fi
 [ $# -le 1 ] || usage
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd -P)
 work=$root/build-release
 # A folder on the command line is the caller's: relative to where they are.
 given=${1:-$root/dist}

@@ -14,8 +14,8 @@ rm -rf "$work"
 mkdir -p "$work"
 
 change_a_byte() {  # file: the byte in its middle gets its lowest bit flipped
-  local size offset byte
-  size=$(stat -c %s -- "$1") offset=$(( $(stat -c %s -- "$1") / 2 ))
+  local offset byte
+  offset=$(( $(stat -c %s -- "$1") / 2 ))
   byte=$(od -An -tu1 -j "$offset" -N1 -- "$1" | tr -d ' ')
   printf "\\$(printf %03o $(( byte ^ 1 )))" | dd of="$1" bs=1 seek="$offset" conv=notrunc status=none
 }
