@@ -10,9 +10,11 @@
 # then a short fuzz run of each. Then the web site, played in headless
 # Chromium. Last, as it changes the machine, the Debian
 # package: made by tools/build-deb.sh, checked by lintian, installed, played
-# and removed again. Then the release that tools/release.sh makes: its files
-# and versions checked, its Windows installer and portable program played
-# under Wine, and a second release from a clone elsewhere compared byte for byte.
+# and removed again. Then the release that tools/release.sh makes: its files,
+# versions and build-info checked, the folders the release tools refuse,
+# tools/check-release.sh on it (a rebuild from its own source archive elsewhere,
+# compared byte for byte) and on changed copies, a release signed with
+# throwaway keys, and its Windows installers and portable program under Wine.
 #
 # FRESH=1 ./test.sh runs it all as on a machine that has never run it: with a
 # new, empty home, cache and configuration folder, and every build's Wine

@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # Makes the Debian package: a Release build in its own folder (build-deb/, or
-# the folder given), then cpack. Prints the package's path.
+# the folder given), then cpack. Prints the package's path. A folder given
+# must be new, empty or a build folder of these sources: any other is refused
+# with status 2 and left as it is, as the build writes into it and replaces
+# the packages there.
 # Usage: tools/build-deb.sh [build-folder]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd -P)
+# A folder on the command line is the caller's: relative to where they are.
+dir=$(realpath -m -- "${1:-$root/build-deb}")
+if [ -e "$dir" ] && { [ ! -d "$dir" ] || [ -n "$(ls -A -- "$dir")" ]; } &&
+   ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$dir/CMakeCache.txt" 2>/dev/null; then
+  echo "$0: will not build in ${1:-$dir}: it holds files, and no build of these sources" >&2
+  exit 2
+fi
+cd "$root"
 tools/install-deps.sh deb
-dir=${1:-build-deb}
 # The files' and folders' permissions go into the package as they are on disk.
 umask 022
 # The time that goes into the package's files, unless given: the changelog's,

@@ -8,8 +8,9 @@ play=(cmake make g++ pkg-config libsdl2-dev libx11-dev)
 # with a GoogleTest built from source to test it.
 windows=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 windows_test=("${windows[@]}" wine64 googletest)
-# The Debian package (tools/build-deb.sh): dpkg-shlibdeps works out its dependencies.
-deb=("${play[@]}" dpkg-dev)
+# The Debian package (tools/build-deb.sh): dpkg-shlibdeps works out its
+# dependencies, and cpack finds the programs to ask it about with file.
+deb=("${play[@]}" dpkg-dev file)
 # What a distribution checks the package and its files with.
 deb_test=("${deb[@]}" lintian desktop-file-utils appstream man-db librsvg2-bin
           zlib1g-dev)  # zlib: the icon tests read the PNG files back with it
@@ -19,14 +20,16 @@ deb_test=("${deb[@]}" lintian desktop-file-utils appstream man-db librsvg2-bin
 web=(cmake make g++ emscripten)
 web_test=("${web[@]}" chromium python3-websocket)
 # A release (tools/release.sh): the Windows program and its NSIS installer,
-# the package, the web site, and the zip archives.
-release=("${windows[@]}" "${deb[@]}" "${web[@]}" nsis zip git)
+# the package, the web site, and the zip archives; the signing tools, for
+# when a key is given; and what tools/check-release.sh checks one with.
+release=("${windows[@]}" "${deb[@]}" "${web[@]}" nsis zip git osslsigncode gnupg unzip)
 # A Wayland desktop for the window tests: weston, and the title bar that SDL
 # draws there through libdecor.
 wayland_test=(weston libdecor-0-plugin-1-cairo)
 test=("${play[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xdotool x11-utils libxtst-dev valgrind "${windows_test[@]}" "${wayland_test[@]}"
-      "${deb_test[@]}" "${web_test[@]}" "${release[@]}" unzip)
+      "${deb_test[@]}" "${web_test[@]}" "${release[@]}"
+      openssl strace)  # the release's tests: a throwaway certificate, the tools a rebuild runs
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;
   windows) wanted=("${windows[@]}") ;;

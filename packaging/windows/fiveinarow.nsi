@@ -4,6 +4,9 @@
 ;   makensis -DVERSION=1.2.3 -DFILES=folder -DICON=file.ico -DOUTFILE=setup.exe fiveinarow.nsi
 ; FILES holds what is installed: fiveinarow.exe, README.txt and LICENSE.txt.
 ; Their times go into the installer, so the release gives them one fixed time.
+; While the game runs, Windows keeps its program from being replaced or
+; deleted: the installer and the uninstaller ask the person to close it first,
+; and a silent run (/S) stops with error level 2 before it changes anything.
 Unicode true
 Target amd64-unicode  ; a 64-bit installer for a 64-bit program: no WOW64 redirection
 SetCompressor /SOLID lzma
@@ -16,6 +19,9 @@ SetCompressor /SOLID lzma
 !define PUBLISHER "Seed 7c6d6a79 maintainers"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\fiveinarow"
 !define SHORTCUT "$SMPROGRAMS\${NAME}.lnk"
+; The game's window: its class, and its caption for a game that registers another class.
+!define GAME_CLASS "FiveInARowGraphWindow"
+!define GAME_CAPTION "Graph window application"
 
 Name "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -43,22 +49,54 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}, MI
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; Returns once no window of the game is open; ends the run otherwise.
+!macro CLOSE_GAME_FIRST UN
+Function ${UN}CloseGameFirst
+  retry:
+    FindWindow $0 "${GAME_CLASS}"
+    ${If} $0 = 0
+      FindWindow $0 "" "${GAME_CAPTION}"
+    ${EndIf}
+    ${If} $0 <> 0
+      ${If} ${Silent}
+        SetErrorLevel 2
+        Quit
+      ${EndIf}
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "${NAME} is running. Close the game, then choose Retry to go on, or Cancel to stop." IDRETRY retry
+      SetErrorLevel 1  ; stopped by the person
+      Quit
+    ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro CLOSE_GAME_FIRST ""
+!insertmacro CLOSE_GAME_FIRST "un."
+
 Function .onInit
   SetShellVarContext all  ; the shortcut is for every user of the machine
+  Call CloseGameFirst
 FunctionEnd
 
 Function un.onInit
   SetShellVarContext all
+  Call un.CloseGameFirst
 FunctionEnd
 
 Section "Install"
+  ; Again: the game may have been started while the pages were shown.
+  Call CloseGameFirst
   ; An earlier version goes first, by its own uninstaller, so that nothing of
   ; it is left beside this one. _?= keeps that uninstaller where it is, and
-  ; makes this installer wait for it.
+  ; makes this installer wait for it and get its error level.
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 != ""
   ${AndIf} ${FileExists} "$0\uninstall.exe"
-    ExecWait '"$0\uninstall.exe" /S _?=$0'
+    ExecWait '"$0\uninstall.exe" /S _?=$0' $1
+    ${If} $1 <> 0
+      MessageBox MB_OK|MB_ICONSTOP "The installed version of ${NAME} could not be removed." /SD IDOK
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
     Delete "$0\uninstall.exe"
     RMDir "$0"
   ${EndIf}
@@ -85,6 +123,7 @@ Section "Install"
 SectionEnd
 
 Section "Uninstall"
+  Call un.CloseGameFirst
   Delete "${SHORTCUT}"
   Delete "$INSTDIR\fiveinarow.exe"
   Delete "$INSTDIR\README.txt"

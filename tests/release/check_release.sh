@@ -3,8 +3,9 @@
 # checksums, the portable zip's files with Windows' line ends, and the
 # project's version (given from CMake) in every place that names one: the
 # program's and the installer's version resources, the package, its AppStream
-# release entry and manual page, the sources, and the web page when there is
-# one. The uninstall entry's version is read back by wine_install.sh.
+# release entry and manual page, the sources, the web page, and the
+# build-info. The uninstall entry's version is read back by
+# wine_install.sh.
 # Usage: check_release.sh DIST VERSION
 set -euo pipefail
 dist=$1 version=$2
@@ -15,9 +16,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C
 
-wanted="SHA256SUMS $name-windows-x64-setup.exe $name-windows-x64.zip $name.tar.gz fiveinarow_$version-1_amd64.deb"
-[ ! -e "$dist/$name-web.zip" ] || wanted="$wanted $name-web.zip"
-[ "$(ls "$dist" | sort | tr '\n' ' ')" = "$(tr ' ' '\n' <<<"$wanted" | sort | tr '\n' ' ')" ] ||
+wanted="SHA256SUMS $name-windows-x64-setup.exe $name-windows-x64.zip $name.tar.gz $name.buildinfo
+        fiveinarow_$version-1_amd64.deb $name-web.zip"
+[ "$(ls "$dist" | sort | tr '\n' ' ')" = "$(tr -s ' \n' '\n' <<<"$wanted" | sort | tr '\n' ' ')" ] ||
   fail "the release holds $(ls "$dist" | tr '\n' ' '), not $wanted"
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match"
 [ "$(awk '{print $2}' "$dist/SHA256SUMS" | sort | tr '\n' ' ')" = "$(ls "$dist" | grep -vx SHA256SUMS | sort | tr '\n' ' ')" ] ||
@@ -69,7 +70,6 @@ top=$(tar -tzf "$dist/$name.tar.gz" | cut -d/ -f1 | sort -u | tr '\n' ' ')
 tar -xzf "$dist/$name.tar.gz" -C "$work" "$name/CMakeLists.txt"
 grep -q "^project(fiveinarow VERSION $version " "$work/$name/CMakeLists.txt" || fail "the sources are of another version"
 
-if [ -e "$dist/$name-web.zip" ]; then
-  unzip -p "$dist/$name-web.zip" '*.html' | grep -qF "$version" || fail "the web page names no version $version"
-fi
+unzip -p "$dist/$name-web.zip" '*.html' | grep -qF "$version" || fail "the web page names no version $version"
+[ "$(sed -n 's/^Version: //p' "$dist/$name.buildinfo")" = "$version" ] || fail "the build-info names another version"
 exit $failed

@@ -4,8 +4,9 @@
 # installer made as version 0.9.0 of a program that differs), and checks what
 # a person would find: the program and its files, the Start-menu shortcut, and
 # the entry in the list of installed programs, read back from Wine's registry,
-# with nothing left of the older version. Keeps the paths of the fresh prefix
-# in STATE for wine_uninstall.sh.
+# with nothing left of the older version. While the older version's game runs,
+# the silent installer fails with error level 2 and changes nothing. Keeps
+# the paths of the fresh prefix in STATE for wine_uninstall.sh.
 # Usage: wine_install.sh DIST VERSION SOURCE_DIR PREFIX STATE
 set -euo pipefail
 dist=$1 version=$2 SOURCE_DIR=$3 PREFIX=$4 state=$5
@@ -62,6 +63,14 @@ check_installed() {  # version, folder of the files it installed
 
 wine_wait "$state/old-setup.exe" /S || fail "the older installer ended with status $?"
 check_installed 0.9.0 "$state/old"
+# The installer runs by itself here: wine_wait would wait for the game too.
+start_game "$install_dir/fiveinarow.exe"
+before=$(installation)
+status=0
+"$SOURCE_DIR/tools/wine-run" "$PREFIX" "$dist/fiveinarow-$version-windows-x64-setup.exe" /S || status=$?
+[ "$status" -eq 2 ] || fail "the installer, with the game running, ended with status $status, not 2"
+[ "$(installation)" = "$before" ] || fail "the installer, with the game running, changed the installation"
+close_game
 wine_wait "$dist/fiveinarow-$version-windows-x64-setup.exe" /S || fail "the installer ended with status $?"
 check_installed "$version" "$files"
 

@@ -48,3 +48,28 @@ reg_key_exists() {  # key
 drive_c_paths() {
   (cd "$PREFIX/drive_c" && find . | sort)
 }
+
+# The installed game running, as a person has it open: started under Wine,
+# and back once its window is there (up to a minute, as Wine may start slowly).
+start_game() {  # program
+  "$SOURCE_DIR/tools/wine-run" "$PREFIX" "$1" >/dev/null 2>&1 &
+  game=$!
+  timeout 60 xdotool search --sync --name '^Graph window application$' >/dev/null ||
+    { echo "the game's window did not open" >&2; return 1; }
+}
+# Closes it as a person does: taskkill without /f sends its window WM_CLOSE,
+# after which the game ends with status 0.
+close_game() {
+  local status=0
+  "$SOURCE_DIR/tools/wine-run" "$PREFIX" taskkill /im fiveinarow.exe >/dev/null 2>&1 || true
+  wait "$game" || status=$?
+  [ "$status" -eq 0 ] || { echo "the game, closed, ended with status $status" >&2; return 1; }
+}
+# What the installed program is as Wine sees it: every path under C: with its
+# size (but in Temp, where an uninstaller copies itself to run), and its
+# uninstall entry; the same before and after a step that fails.
+installation() {
+  (cd "$PREFIX/drive_c" && find . -path './users/*/Temp' -prune -o -printf '%p %s\n' | sort)
+  reg_value "$uninstall_key" DisplayVersion
+  reg_value "$uninstall_key" InstallLocation
+}

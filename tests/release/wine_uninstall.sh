@@ -2,7 +2,9 @@
 # Uninstalls what wine_install.sh installed, silently (/S) by the uninstaller
 # that the list of installed programs names, and checks that nothing of it is
 # left: on C: the paths are the fresh prefix's again, and Wine's registry
-# names the program nowhere.
+# names the program nowhere. First, while the game runs, the same silent
+# uninstall changes nothing, and, run as an installer runs it to learn how it
+# ended, fails with error level 2.
 # Usage: wine_uninstall.sh SOURCE_DIR PREFIX STATE
 set -euo pipefail
 SOURCE_DIR=$1 PREFIX=$2 state=$3
@@ -16,6 +18,30 @@ trap stop_wine_and_xvfb EXIT
 uninstaller=$(reg_value "$uninstall_key" QuietUninstallString)
 [ "$uninstaller" = '"C:\Program Files\Five in a row\uninstall.exe" /S' ] ||
   fail "QuietUninstallString: $uninstaller"
+
+start_game "$install_dir/fiveinarow.exe"
+before=$(installation)
+# As the list of installed programs runs it: the uninstaller hands over to a
+# copy of itself in Temp (Un_A.exe) and ends at once with status 0, as NSIS's
+# uninstallers do; the copy ends by itself, seeing the game.
+"$SOURCE_DIR/tools/wine-run" "$PREFIX" "$install_dir/uninstall.exe" /S || fail "the uninstaller's start failed"
+for _ in $(seq 600); do
+  "$SOURCE_DIR/tools/wine-run" "$PREFIX" tasklist 2>/dev/null | grep -qi '^un_a\.exe' || break
+  sleep 0.1
+done
+[ "$(installation)" = "$before" ] || fail "the uninstaller, with the game running, changed the installation"
+# As an installer runs it: a copy of it, waited for, told the folder with _?=,
+# which NSIS takes to the end of the command line, unquoted. Wine would quote
+# one argument with spaces, so the folder goes as words, which it joins with spaces.
+mkdir -p "$state/uninstaller"
+cp "$install_dir/uninstall.exe" "$state/uninstaller/"
+status=0
+"$SOURCE_DIR/tools/wine-run" "$PREFIX" "$state/uninstaller/uninstall.exe" /S '_?=C:\Program' 'Files\Five' in a row ||
+  status=$?
+[ "$status" -eq 2 ] || fail "the uninstaller, with the game running, ended with status $status, not 2"
+[ "$(installation)" = "$before" ] || fail "the uninstaller, run in place with the game running, changed the installation"
+close_game
+
 wine_wait "$install_dir/uninstall.exe" /S || fail "the uninstaller ended with status $?"
 
 # NSIS's uninstaller runs from a copy of itself in the user's Temp folder,

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Writes a release's build-info on standard output, in the deb822 form of
+# Debian's .buildinfo files: what the release was made from (its version, the
+# commit and SOURCE_DATE_EPOCH), where (the Debian release, the architecture,
+# the environment that tools/release.sh sets) and with what: the Debian
+# package, at its exact version, of every program that makes the release's
+# files and of every file that goes into them (compilers, linkers and their
+# libraries, the headers and the shared libraries the package's dependencies
+# are worked out from, NSIS's stubs, the archivers, the signing tools).
+# The same machine gives the same text, whenever and wherever.
+# Usage: write-buildinfo.sh VERSION COMMIT LINUX_PROGRAM
+set -euo pipefail
+[ $# -eq 3 ] || { echo "usage: $0 VERSION COMMIT LINUX_PROGRAM" >&2; exit 2; }
+version=$1 commit=$2 program=$3
+: "${SOURCE_DATE_EPOCH:?needs SOURCE_DATE_EPOCH}"
+export LC_ALL=C
+
+mingw=x86_64-w64-mingw32-g++
+paths=()
+add_programs() {
+  local program path
+  for program; do
+    path=$(command -v "$program") || { echo "$0: no program $program" >&2; exit 1; }
+    paths+=("$path")
+  done
+}
+add_from() {  # compiler, then what it names with -print-prog-name= or -print-file-name=
+  local cc=$1 what; shift
+  for what; do paths+=("$("$cc" "$what")"); done
+}
+# The shell and text tools of the scripts (sed writes the read-me, sort and
+# touch give the archives their order and times), the builds and packaging.
+add_programs bash sh sed grep awk find sort touch chmod sha256sum make cmake cpack pkg-config file perl \
+  dpkg dpkg-shlibdeps dpkg-buildflags dpkg-parsechangelog ldconfig objdump strip gzip zip git makensis \
+  osslsigncode gpg
+# The Windows program: the cross compiler, its linker and resource compiler,
+# and what it links in whole.
+add_programs "$mingw" x86_64-w64-mingw32-gcc x86_64-w64-mingw32-ld x86_64-w64-mingw32-windres x86_64-w64-mingw32-ar
+add_from "$mingw" -print-prog-name=cc1plus -print-prog-name=cc1 -print-file-name=libstdc++.a \
+  -print-file-name=libgcc.a -print-file-name=libmingwex.a -print-file-name=libwinpthread.a
+paths+=(/usr/share/mingw-w64/include/windows.h)
+# The package's program and the icon tool: the host compiler, its libraries,
+# and the libraries the program needs, whose versions its dependencies name.
+add_programs gcc g++ ld ar
+add_from g++ -print-prog-name=cc1plus -print-prog-name=collect2 -print-file-name=libstdc++.so \
+  -print-file-name=libgcc.a -print-file-name=libc.so
+paths+=(/usr/include/SDL2/SDL.h /usr/include/X11/Xlib.h /usr/include/linux/limits.h)
+needed=$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
+for lib in $needed; do
+  paths+=("$(realpath -- "$(ldconfig -p | awk -v lib="$lib" '$1 == lib && /x86-64/ { print $NF; exit }')")")
+done
+# The web site: emscripten, and the LLVM and Binaryen tools, node and the
+# JavaScript parser that it runs (as its package names them), under python3.
+add_programs em++ python3 node
+web_tools=$(dpkg-query -W -f='${Depends}' emscripten | tr ',' '\n' | sed 's/[|(].*//; s/:any//; s/ //g')
+# The installer: NSIS's stub, plug-ins and include files.
+paths+=(/usr/share/nsis/Stubs/lzma-amd64-unicode /usr/share/nsis/Include/LogicLib.nsh)
+
+# The packages of every path and of the file it leads to, as dpkg knows them
+# (it lists the merged /usr's files under /bin and /lib too): asked at once.
+forms() {  # path: the forms dpkg may know it by, as it is and as it leads to
+  local form
+  for form in "$(realpath -s -- "$1")" "$(realpath -- "$1")"; do echo "$form"; echo "${form#/usr}"; done
+}
+for path in "${paths[@]}"; do
+  [ -e "$path" ] || { echo "$0: no $path" >&2; exit 1; }
+done
+owners=$(for path in "${paths[@]}"; do forms "$path"; done | sort -u |
+  xargs -d '\n' dpkg-query -S -- 2>/dev/null | grep -v '^diversion' || true)
+packages=$(
+  for path in "${paths[@]}"; do
+    found=
+    while read -r form; do
+      owner=$(awk -v path="$form" 'substr($0, index($0, ": ") + 2) == path { print; exit }' <<<"$owners")
+      [ -z "$owner" ] || { echo "${owner%%: /*}" | sed 's/, /\n/g; s/:[a-z0-9]*$//mg'; found=1; }
+    done < <(forms "$path")
+    [ -n "$found" ] || { echo "$0: no Debian package holds $path" >&2; exit 1; }
+  done
+  tr ' ' '\n' <<<"$web_tools"
+)
+packages=$(sort -u <<<"$packages" | grep .)
+
+. /etc/os-release
+cat <<EOF
+Format: 1.0
+Source: fiveinarow
+Version: $version
+Commit: $commit
+Source-Date-Epoch: $SOURCE_DATE_EPOCH
+Build-Origin: Debian
+Build-Release: $VERSION_ID ($VERSION_CODENAME)
+Build-Architecture: $(dpkg --print-architecture)
+Build-Environment:
+ LC_ALL=C
+ PATH=$PATH
+ TZ=UTC
+ umask 022
+Installed-Build-Depends:
+EOF
+# shellcheck disable=SC2086  # one name a line
+dpkg-query -W -f='${Package} (= ${Version})\n' $packages | sort -u | sed 's/^/ /; $!s/$/,/'
