@@ -178,10 +178,14 @@ TEST_F(WindowTest, DragOutOfTheWindowReportsPositionsBeyondItsEdges) {
   EXPECT_EQ(Ask("down?"), "0");
 }
 
+// The probe reads its commands rather than polling: busy, as the game is while
+// it draws. A press and its release that reach the window one after the other
+// (not held back together) while it is busy are never seen.
 TEST_F(WindowTest, PressReleasedBeforeTheNextPollIsNeverSeen) {
   window_->MovePointer(50, 50);
   ASSERT_EQ(MouseSoon("50 50 0"), "50 50 0");
   window_->PressButton(1);
+  ASSERT_EQ(MouseSoon("50 50 1"), "50 50 1");
   window_->ReleaseButton(1);
   AwaitEarlierInput();
   EXPECT_EQ(Ask("down?"), "0");
