@@ -12,6 +12,7 @@
 #include "child_process.h"
 #include "no_display.h"
 #include "probe_session.h"
+#include "thread_run_time.h"
 #include "window_driver.h"
 #include "window_expectations.h"
 #include "xvfb_server.h"
@@ -258,7 +259,9 @@ TEST_F(WindowTest, EndsAtOnceWithStatus0WhenClosedOrTerminated) {
     if (probe_ == nullptr) {  // a fresh program for each way to end
       ASSERT_NO_FATAL_FAILURE(StartProbe());
     }
-    ASSERT_EQ(Ask("poll"), "polling");  // busy like the game waiting for a press
+    ASSERT_EQ(Ask("poll"), "polling");  // like the game waiting for a press
+    ASSERT_TRUE(Eventually([&] { return ThreadState(probe_->Pid(), probe_->Pid()) == 'S'; }))
+        << "the waiting poll does not rest";
     ending.end(*probe_, *window_);
     const ChildResult result = probe_->Wait(1000);
     EXPECT_TRUE(result.exited && result.exitStatus == 0) << Describe(result);
