@@ -149,17 +149,21 @@ class Resting : public Game {
  protected:
   // The cross that a move on this empty cell must show: exactly the cross in
   // the cell's pixels (the computer's answer lands elsewhere, or over it).
+  // The cell is compared with the first picture's, which marks elsewhere
+  // leave alone; before, the picture before the click, only shows in the
+  // images of a failure (a picture read while the window repaints, as Wine's
+  // may after the focus comes, can be half drawn).
   std::string CrossDifference(const RgbImage& before, int column, int row) {
-    const RgbImage expected = WithCross(before, column, row);
+    const RgbImage expected = WithCross(FirstPictureImage(), column, row);
     std::string difference = "no cross came";
     Eventually([&] {
       const RgbImage shown = window_->Capture();
       if (CellShown(shown, column, row) == Shown::Empty) return false;
       difference = CellShown(shown, column, row) == Shown::Ellipse ? "" : CellArea(shown, expected, column, row);
-      return true;
+      return difference.empty();
     });
     if (difference.empty()) return "";
-    return difference + "; " + ShownDifference(expected, "cross");
+    return difference + "; " + ShownDifference(WithCross(before, column, row), "cross");
   }
 
   // Where the two pictures differ within the cell; empty when nowhere.
