@@ -42,6 +42,9 @@ bool OnWindowEdge(uint32_t windowId, int x, int y) {
   return x <= 0 || y <= 0 || x >= width - 1 || y >= height - 1;
 }
 
+// A press in the window, and the pointer and buttons while it is held, come
+// with coordinates relative to the window, also beyond its edges. Motion
+// outside the window comes only this way.
 X11PointerEvent PointerEventOf(const XEvent& event) {
   X11PointerEvent pointer;
   if (event.xany.window != XWindow) return pointer;
