@@ -287,9 +287,9 @@ void RunWindowThread() {
   // Waits for messages, then takes every one that waits as one batch. Input
   // found waiting together was held back on the way (a busy machine): the
   // input state keeps each change of it for the game to see. Under Wine a
-  // press and its release that X handed over together are both there by the
-  // time the press's batch ends, though the release is not always queued yet
-  // when the press is taken.
+  // press and its release that X handed over together are mostly both there
+  // by the time the press's batch ends, though the release is at times not
+  // yet queued when the press is taken.
   for (;;) {
     MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     BeginInputBatch();
