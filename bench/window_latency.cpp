@@ -1,7 +1,10 @@
 // How quickly the real program answers, seen from outside as a person sees it:
 // from the start of its process to its first complete picture, from the
 // release of a press to the cross in the window (at its own size and grown to
-// 3x), and the most memory the process held. The program runs in a private
+// 3x, on a quiet machine and with another process keeping a processor busy),
+// and the most memory the process held; and what the program costs while it
+// waits for a click: its processor time over 10 s and how often its game
+// thread wakes, on X and on Wayland (weston). The program runs in a private
 // Xvfb and is driven through the X server with the tools of the end-to-end
 // tests.
 //
@@ -12,6 +15,8 @@
 // Windows program under Wine in the same way, through tools/wine-run, and
 // reports the start and the answer to a click with no goal: Wine's own start
 // and its translation of the window are counted in, and its memory is Wine's.
+// Its waiting is judged as the Linux program's; Wine's server, a process of
+// its own, is not counted.
 //
 // Every figure includes the cost of looking, and nothing is subtracted. After a
 // release the cross's pixel is read back in a tight loop, one XGetImage round
@@ -19,6 +24,7 @@
 // figures. While the program starts, the window is looked for once a
 // millisecond instead: a tight loop there took the CPU and the X server from
 // the starting program and made its start measurably slower on a busy machine.
+#include <dirent.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -35,6 +41,8 @@
 #include "canvas.h"
 #include "child_process.h"
 #include "first_picture.h"
+#include "thread_run_time.h"
+#include "weston_server.h"
 #include "window_driver.h"
 #include "xvfb_server.h"
 
@@ -52,8 +60,10 @@ constexpr int PressHeldMs = 40;    // long enough for the game's poll to see the
 constexpr int SettleMs = 20;       // lets the computer's answer reach the window
 constexpr auto StartPollGap = std::chrono::milliseconds(1);
 constexpr double StartGoalMs = 150;
-constexpr double CrossMedianGoalMs = 2;
-constexpr double GrownCrossMedianGoalMs = 1;
+constexpr double CrossMedianGoalMs = 1;
+constexpr double LoadedCrossMedianGoalMs = 1.5;  // with a processor kept busy
+constexpr int WaitingSeconds = 10;
+constexpr double WaitingCpuGoalPercent = 1;
 constexpr int GrownFactor = 3;  // the window grown to 1920 x 1440
 constexpr double MemoryGoalMiB = 40;
 const Rgb White{255, 255, 255};
@@ -85,6 +95,67 @@ long PeakResidentKiB(pid_t pid) {
     if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
   }
   return -1;
+}
+
+// Nanoseconds that all threads of a process have spent running so far.
+int64_t ProcessRunNs(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
+  DIR* folder = opendir(tasks.c_str());
+  if (folder == nullptr) return -1;
+  int64_t total = 0;
+  while (const dirent* entry = readdir(folder)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream stat(tasks + entry->d_name + "/schedstat");
+    long long ns = 0;
+    if (stat >> ns) total += ns;
+  }
+  closedir(folder);
+  return total;
+}
+
+// Times the main thread of a process has been switched off a processor,
+// because it slept or because it was made to give way.
+long MainThreadSwitches(pid_t pid) {
+  const std::string id = std::to_string(pid);
+  std::ifstream status("/proc/" + id + "/task/" + id + "/status");
+  std::string line;
+  long switches = 0;
+  while (std::getline(status, line)) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) switches += std::stol(line.substr(24));
+    if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) switches += std::stol(line.substr(27));
+  }
+  return switches;
+}
+
+// Another process that keeps one processor busy for as long as it lives.
+ChildSpec BusyProcessor() {
+  ChildSpec spin;
+  spin.program = "sh";
+  spin.arguments = {"-c", "while :; do :; done"};
+  return spin;
+}
+
+struct WaitingFigures {
+  double cpuPercent = 0;          // of one core, all the program's threads
+  double wakeUpsPerSecond = 0;    // of its game thread
+};
+
+// A program that has shown its first picture, left alone while the person
+// thinks: once it has settled, what it costs over WaitingSeconds.
+WaitingFigures MeasureWaiting(pid_t pid) {
+  WaitUntilTheProgramRests(pid, -1, 5000);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const int64_t ranBefore = ProcessRunNs(pid);
+  const long switchesBefore = MainThreadSwitches(pid);
+  const Clock::time_point start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(WaitingSeconds));
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  WaitingFigures figures;
+  figures.cpuPercent = double(ProcessRunNs(pid) - ranBefore) / (seconds * 1e9) * 100;
+  figures.wakeUpsPerSecond = double(MainThreadSwitches(pid) - switchesBefore) / seconds;
+  fprintf(stderr, "waiting %.1f s: %.3f %% of a core, the game thread switched %.1f times a second\n", seconds,
+          figures.cpuPercent, figures.wakeUpsPerSecond);
+  return figures;
 }
 
 int PixelsDiffering(const RgbImage& image, const std::vector<bool>& expected) {
@@ -267,8 +338,9 @@ struct MoveFigures {
 
 // Plays moves on cells that cannot make five until enough are timed, in a
 // window grown `factor` times; a game the computer wins is ended and another
-// started.
-MoveFigures MeasureMoves(Session& session, std::vector<double>& peaksMiB, int factor) {
+// started. With busy, another process keeps a processor busy meanwhile.
+MoveFigures MeasureMoves(Session& session, std::vector<double>& peaksMiB, int factor, bool busy = false) {
+  const std::unique_ptr<ChildProcess> spinning = busy ? std::make_unique<ChildProcess>(BusyProcessor()) : nullptr;
   MoveFigures figures;
   const std::vector<Cell> cells = SeparateCells();
   for (int game = 1; int(figures.crossMs.size()) < MeasuredMoves; game++) {
@@ -299,9 +371,10 @@ MoveFigures MeasureMoves(Session& session, std::vector<double>& peaksMiB, int fa
       if (TimedMove(window, cell, factor, sample)) {
         figures.crossMs.push_back(sample.crossMs);
         figures.serverMs.push_back(sample.serverMs);
-        fprintf(stderr, "%dx move %2zu at (%2d, %2d): release handled by the server after %.3f ms, "
+        fprintf(stderr, "%dx%s move %2zu at (%2d, %2d): release handled by the server after %.3f ms, "
                 "cross shown after %.3f ms\n",
-                factor, figures.crossMs.size(), cell.column, cell.row, sample.serverMs, sample.crossMs);
+                factor, busy ? " busy" : "", figures.crossMs.size(), cell.column, cell.row, sample.serverMs,
+                sample.crossMs);
       } else {
         fprintf(stderr, "move at (%d, %d): no cross within %d ms, not counted\n", cell.column, cell.row,
                 CrossTimeoutMs);
@@ -317,17 +390,42 @@ MoveFigures MeasureMoves(Session& session, std::vector<double>& peaksMiB, int fa
   return figures;
 }
 
-void PrintGrownFigures(const std::string& who, const MoveFigures& moves, const std::string& goal, bool met) {
-  const std::string moveCount = std::to_string(moves.crossMs.size());
-  const std::string size = std::to_string(ScreenWidth * GrownFactor) + " x " + std::to_string(ScreenHeight * GrownFactor);
-  PrintRow(who + "release to cross shown at " + std::to_string(GrownFactor) + "x (" + size + "), median of " +
-               moveCount + " moves",
-           Fixed(Median(moves.crossMs), 3) + " ms", goal, met ? "yes" : (goal[0] == '(' ? "-" : "NO"));
-  PrintRow(who + "release to cross shown at " + std::to_string(GrownFactor) + "x, worst of " + moveCount + " moves",
-           Fixed(Largest(moves.crossMs), 3) + " ms", "(reported)", "-");
+// The median and worst release to cross of these moves, the median judged
+// against goalMs unless it is 0.
+void PrintCrossFigures(const std::string& what, const MoveFigures& moves, double goalMs) {
+  const std::string count = std::to_string(moves.crossMs.size());
+  const double median = Median(moves.crossMs);
+  PrintRow(what + ", median of " + count + " moves", Fixed(median, 3) + " ms",
+           goalMs > 0 ? "<= " + Fixed(goalMs, 1) + " ms" : "(reported)", goalMs > 0 ? Met(median <= goalMs) : "-");
+  PrintRow(what + ", worst of " + count + " moves", Fixed(Largest(moves.crossMs), 3) + " ms", "(reported)", "-");
 }
 
-void PrintFigures(const StartFigures& starts, const MoveFigures& moves, const std::vector<double>& peaksMiB) {
+std::string Grown() {
+  return std::to_string(GrownFactor) + "x (" + std::to_string(ScreenWidth * GrownFactor) + " x " +
+         std::to_string(ScreenHeight * GrownFactor) + ")";
+}
+
+// The answers to a click, quiet and with a processor kept busy, at 1x and
+// grown; judged unless `reported` (the Windows program under Wine).
+void PrintAnswers(const std::string& who, const MoveFigures moves[4], bool reported) {
+  PrintCrossFigures(who + "release to cross shown", moves[0], reported ? 0 : CrossMedianGoalMs);
+  PrintCrossFigures(who + "release to cross shown at " + Grown(), moves[1], reported ? 0 : CrossMedianGoalMs);
+  PrintCrossFigures(who + "release to cross shown, a processor kept busy", moves[2],
+                    reported ? 0 : LoadedCrossMedianGoalMs);
+  PrintCrossFigures(who + "release to cross shown at " + Grown() + ", a processor kept busy", moves[3],
+                    reported ? 0 : LoadedCrossMedianGoalMs);
+}
+
+void PrintWaiting(const std::string& who, const WaitingFigures& waiting) {
+  PrintRow(who + "waiting for a click: processor time over " + std::to_string(WaitingSeconds) +
+               " s, share of one core",
+           Fixed(waiting.cpuPercent, 2) + " %", "<= " + Fixed(WaitingCpuGoalPercent, 0) + " %",
+           Met(waiting.cpuPercent <= WaitingCpuGoalPercent));
+  PrintRow(who + "waiting for a click: game thread's wake-ups (context switches) per second",
+           Fixed(waiting.wakeUpsPerSecond, 1), "(reported)", "-");
+}
+
+void PrintStarts(const StartFigures& starts, const std::vector<double>& peaksMiB) {
   const double startMedian = Median(starts.pictureMs);
   const std::string startCount = std::to_string(starts.pictureMs.size());
   PrintRow("Window: process start to first complete picture, median of " + startCount,
@@ -341,35 +439,41 @@ void PrintFigures(const StartFigures& starts, const MoveFigures& moves, const st
     PrintRow("Window: first pictures unlike DrawBoard's", std::to_string(starts.wrongPictures), "0",
              Met(false));
   }
-  const double crossMedian = Median(moves.crossMs);
-  const std::string moveCount = std::to_string(moves.crossMs.size());
-  PrintRow("Window: release to cross shown, median of " + moveCount + " moves", Fixed(crossMedian, 3) + " ms",
-           "<= " + Fixed(CrossMedianGoalMs, 0) + " ms", Met(crossMedian <= CrossMedianGoalMs));
-  PrintRow("Window: release to cross shown, worst of " + moveCount + " moves",
-           Fixed(Largest(moves.crossMs), 3) + " ms", "(reported)", "-");
-  PrintRow("Window:   of which release handled by the X server (median)",
-           Fixed(Median(moves.serverMs), 3) + " ms", "(included)", "-");
-  const std::string readCount = std::to_string(moves.roundTripMs.size());
-  PrintRow("Window:   one XGetImage pixel read-back (median of " + readCount + ")",
-           Fixed(Median(moves.roundTripMs), 3) + " ms", "(included)", "-");
   const double peakMiB = Largest(peaksMiB);
   PrintRow("Window: peak resident memory (VmHWM), largest of " + std::to_string(peaksMiB.size()) + " runs",
            Fixed(peakMiB, 1) + " MiB", "<= " + Fixed(MemoryGoalMiB, 0) + " MiB",
            Met(peakMiB > 0 && peakMiB <= MemoryGoalMiB));
 }
 
-// The same two figures for the Windows program under Wine, with no goal.
-void PrintWineFigures(const StartFigures& starts, const MoveFigures& moves) {
+// What the quiet moves at 1x say of the X server and of looking.
+void PrintLookingCosts(const MoveFigures& moves) {
+  PrintRow("Window:   of which release handled by the X server (median)",
+           Fixed(Median(moves.serverMs), 3) + " ms", "(included)", "-");
+  const std::string readCount = std::to_string(moves.roundTripMs.size());
+  PrintRow("Window:   one XGetImage pixel read-back (median of " + readCount + ")",
+           Fixed(Median(moves.roundTripMs), 3) + " ms", "(included)", "-");
+}
+
+// The Windows program's start under Wine, with no goal.
+void PrintWineStarts(const StartFigures& starts) {
   PrintRow("Windows under Wine: process start to first complete picture, median of " +
                std::to_string(starts.pictureMs.size()),
            Fixed(Median(starts.pictureMs), 1) + " ms (min " + Fixed(Smallest(starts.pictureMs), 1) + ", max " +
                Fixed(Largest(starts.pictureMs), 1) + ")",
            "(reported)", starts.wrongPictures == 0 ? "-" : Met(false));
-  const std::string moveCount = std::to_string(moves.crossMs.size());
-  PrintRow("Windows under Wine: release to cross shown, median of " + moveCount + " moves",
-           Fixed(Median(moves.crossMs), 3) + " ms", "(reported)", "-");
-  PrintRow("Windows under Wine: release to cross shown, worst of " + moveCount + " moves",
-           Fixed(Largest(moves.crossMs), 3) + " ms", "(reported)", "-");
+}
+
+// The Linux program on a Wayland compositor (weston, shown in the Xvfb), left
+// waiting for a click.
+WaitingFigures MeasureWaitingOnWayland(const XvfbServer& xvfb) {
+  WestonServer weston(xvfb.Display(), 1024, 768);
+  ChildSpec launch;
+  launch.program = FIVEINAROW;
+  launch.environment = {{"WAYLAND_DISPLAY", weston.WaylandDisplay()},
+                        {"XDG_RUNTIME_DIR", weston.RuntimeDirectory()}};
+  launch.unsetEnvironment = {"DISPLAY"};
+  ChildProcess game(launch);
+  return MeasureWaiting(game.Pid());
 }
 
 }  // namespace
@@ -390,16 +494,23 @@ int main(int argc, char** argv) {
     Session session(xvfb.Display(), launch);
     std::vector<double> peaksMiB;
     const StartFigures starts = MeasureStarts(session, peaksMiB);
-    const MoveFigures moves = MeasureMoves(session, peaksMiB, 1);
-    const MoveFigures grownMoves = MeasureMoves(session, peaksMiB, GrownFactor);
+    const MoveFigures moves[4] = {
+        MeasureMoves(session, peaksMiB, 1), MeasureMoves(session, peaksMiB, GrownFactor),
+        MeasureMoves(session, peaksMiB, 1, true), MeasureMoves(session, peaksMiB, GrownFactor, true)};
+    double shownMs = 0;
+    if (session.Start(shownMs) < 0) throw std::runtime_error("the first picture did not come");
+    const WaitingFigures waiting = MeasureWaiting(session.Game().Pid());
+    session.End();
     if (argc == 4) {
-      PrintWineFigures(starts, moves);
-      PrintGrownFigures("Windows under Wine: ", grownMoves, "(reported)", false);
+      PrintWineStarts(starts);
+      PrintAnswers("Windows under Wine: ", moves, true);
+      PrintWaiting("Windows under Wine: ", waiting);
     } else {
-      PrintFigures(starts, moves, peaksMiB);
-      const double grownMedian = Median(grownMoves.crossMs);
-      PrintGrownFigures("Window: ", grownMoves, "<= " + Fixed(GrownCrossMedianGoalMs, 0) + " ms",
-                        grownMedian <= GrownCrossMedianGoalMs);
+      PrintStarts(starts, peaksMiB);
+      PrintAnswers("Window: ", moves, false);
+      PrintLookingCosts(moves[0]);
+      PrintWaiting("Window on X: ", waiting);
+      PrintWaiting("Window on Wayland (weston): ", MeasureWaitingOnWayland(xvfb));
     }
     return 0;
   } catch (const std::exception& error) {

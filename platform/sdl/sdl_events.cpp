@@ -6,9 +6,6 @@
 
 namespace {
 
-// Whether the left button went down in the batch of events being taken in.
-bool LeftPressedInBatch = false;
-
 int32_t ButtonBit(uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT: return ButtonLeft;
@@ -88,35 +85,52 @@ void TakeText(const char* utf8) {
   for (int i = 0; i < count; ++i) QueueKeyChars(&chars[i], 1);
 }
 
-void TakeMotion(const SDL_MouseMotionEvent& motion, const PictureScaling& scaling) {
-  int x = motion.x, y = motion.y;
-  if (PointerComesFromX11()) CorrectEdgeMotion(motion.windowID, x, y);
-  SetCursorFromWindow(x, y, scaling);
-}
-
-}  // namespace
-
+// A cursor position in window pixels, to the game in picture pixels.
 void SetCursorFromWindow(int32_t windowX, int32_t windowY, const PictureScaling& scaling) {
   int32_t x, y;
   PicturePixelAt(scaling, windowX, windowY, x, y);
   SetCursorPosition(x, y);
 }
 
-void TakeButton(int32_t bit, bool down) {
+void TakeButton(int32_t bit, bool down, int32_t windowX, int32_t windowY, const PictureScaling& scaling) {
+  int32_t x, y;
+  PicturePixelAt(scaling, windowX, windowY, x, y);
   if (down) {
-    if (bit == ButtonLeft) LeftPressedInBatch = true;
-    SetButtonDown(bit);
+    TakeButtonPress(bit, x, y);
   } else {
-    ReleaseButton(bit, LeftPressedInBatch);
+    TakeButtonRelease(bit, x, y);
   }
 }
 
-void BeginInputBatch() { LeftPressedInBatch = false; }
+void TakeMotion(const SDL_MouseMotionEvent& motion, const PictureScaling& scaling) {
+  int x = motion.x, y = motion.y;
+  if (PointerComesFromX11()) CorrectEdgeMotion(motion.windowID, x, y);
+  SetCursorFromWindow(x, y, scaling);
+}
+
+void TakeX11PointerEvent(const X11PointerEvent& pointer, const PictureScaling& scaling) {
+  switch (pointer.kind) {
+    case X11PointerEvent::Kind::Motion:
+      SetCursorFromWindow(pointer.x, pointer.y, scaling);
+      break;
+    case X11PointerEvent::Kind::Press:
+    case X11PointerEvent::Kind::Release:
+      // A button held for the game but not held just before this event was
+      // released where this window could not hear it: that comes first.
+      TakeButtonsHeld(pointer.heldBefore);
+      TakeButton(pointer.button, pointer.kind == X11PointerEvent::Kind::Press, pointer.x, pointer.y, scaling);
+      break;
+    case X11PointerEvent::Kind::None:
+      break;
+  }
+}
+
+}  // namespace
 
 void TakeInputEvent(const SDL_Event& event, const PictureScaling& scaling) {
   switch (event.type) {
     case SDL_SYSWMEVENT:
-      TakeX11Event(*event.syswm.msg, scaling);
+      TakeX11PointerEvent(ReadX11PointerEvent(*event.syswm.msg), scaling);
       break;
     case SDL_MOUSEMOTION:
       TakeMotion(event.motion, scaling);
@@ -124,11 +138,8 @@ void TakeInputEvent(const SDL_Event& event, const PictureScaling& scaling) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (PointerComesFromX11()) break;  // X's own events say it
-      // The press's own position first, so a poll that sees the button sees
-      // where it went down.
-      SetCursorFromWindow(event.button.x, event.button.y, scaling);
       const int32_t bit = ButtonBit(event.button.button);
-      if (bit != 0) TakeButton(bit, event.type == SDL_MOUSEBUTTONDOWN);
+      if (bit != 0) TakeButton(bit, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y, scaling);
       break;
     }
     case SDL_KEYDOWN:
@@ -140,4 +151,9 @@ void TakeInputEvent(const SDL_Event& event, const PictureScaling& scaling) {
     default:
       break;
   }
+}
+
+void TakeButtonsReleasedElsewhere() {
+  int32_t held = 0;
+  if (HeldButtons() != 0 && X11HeldButtons(held)) TakeButtonsHeld(held);
 }

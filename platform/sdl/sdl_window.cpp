@@ -20,6 +20,7 @@
 
 #include "ega_palette.h"
 #include "frame_handoff.h"
+#include "input_state.h"
 #include "screen.h"
 #include "sdl_events.h"
 #include "x11_pointer.h"
@@ -280,10 +281,13 @@ constexpr int SignalCheckMs = 50;
     if (SDL_WaitEventTimeout(&event, SignalCheckMs) == 0) {
       // Quiet for a while: a good time to ask X about a held button (one
       // round trip), rather than after every batch of events.
-      DropButtonsReleasedElsewhere();
+      BeginInputBatch();
+      TakeButtonsReleasedElsewhere();
       continue;
     }
-    // Take every event that waits, then present once for all of them.
+    // Take every event that waits, then present once for all of them. Input
+    // found waiting together was held back on the way: the input state keeps
+    // each change of it for the game to see.
     bool presentWanted = false;
     BeginInputBatch();
     do {

@@ -1,14 +1,13 @@
 #include "x11_pointer.h"
 
 #include "input_state.h"
-#include "sdl_events.h"
 
 // Last: Xlib's macros (None, Bool, Status) must not reach the headers above.
 #include <SDL_syswm.h>
 
 namespace {
 
-// The X window and connection whose pointer events are taken, once
+// The X window and connection whose pointer events are read, once
 // TakePointerFromX11 has switched to them. Window thread only.
 Display* XDisplay = nullptr;
 ::Window XWindow = 0;
@@ -29,11 +28,6 @@ int32_t XHeldButtons(unsigned int state) {
          ((state & Button3Mask) != 0 ? ButtonRight : 0);
 }
 
-// Lets go of the buttons held for the game that the X state says are up.
-void DropButtonsNotHeld(unsigned int state, bool showToGame = false) {
-  ReleaseButtonsNotHeld(XHeldButtons(state), showToGame);
-}
-
 // Where X says the pointer is now, relative to the window; false if it could
 // not say (the pointer on another screen).
 bool QueryPointer(int& x, int& y, unsigned int& state) {
@@ -49,25 +43,25 @@ bool OnWindowEdge(uint32_t windowId, int x, int y) {
 }
 
 // A press in the window, and the pointer and buttons while it is held, come
-// here with coordinates relative to the window, also beyond its edges: X
-// itself passes the pointer to the window from a press in it until the last
-// button is up. Motion outside the window comes only this way.
-void TakeXPointerEvent(const XEvent& event, const PictureScaling& scaling) {
-  if (event.xany.window != XWindow) return;
+// with coordinates relative to the window, also beyond its edges. Motion
+// outside the window comes only this way.
+X11PointerEvent PointerEventOf(const XEvent& event) {
+  X11PointerEvent pointer;
+  if (event.xany.window != XWindow) return pointer;
   if (event.type == MotionNotify) {
-    SetCursorFromWindow(event.xmotion.x, event.xmotion.y, scaling);
-    return;
+    pointer.kind = X11PointerEvent::Kind::Motion;
+    pointer.x = event.xmotion.x;
+    pointer.y = event.xmotion.y;
+    return pointer;
   }
-  if (event.type != ButtonPress && event.type != ButtonRelease) return;
-  const int32_t bit = XButtonBit(event.xbutton.button);
-  if (bit == 0) return;
-  // The state is the buttons held just before this event: one held for the
-  // game but not there was released where this window could not hear it.
-  DropButtonsNotHeld(event.xbutton.state, event.type == ButtonPress);
-  // The press's own position first, so a poll that sees the button sees
-  // where it went down.
-  SetCursorFromWindow(event.xbutton.x, event.xbutton.y, scaling);
-  TakeButton(bit, event.type == ButtonPress);
+  if (event.type != ButtonPress && event.type != ButtonRelease) return pointer;
+  pointer.button = XButtonBit(event.xbutton.button);
+  if (pointer.button == 0) return pointer;
+  pointer.kind = event.type == ButtonPress ? X11PointerEvent::Kind::Press : X11PointerEvent::Kind::Release;
+  pointer.x = event.xbutton.x;
+  pointer.y = event.xbutton.y;
+  pointer.heldBefore = XHeldButtons(event.xbutton.state);
+  return pointer;
 }
 
 }  // namespace
@@ -96,8 +90,9 @@ bool TakePointerFromX11(SDL_Window* window) {
 
 bool PointerComesFromX11() { return XWindow != 0; }
 
-void TakeX11Event(const SDL_SysWMmsg& message, const PictureScaling& scaling) {
-  if (XWindow != 0 && message.subsystem == SDL_SYSWM_X11) TakeXPointerEvent(message.msg.x11.event, scaling);
+X11PointerEvent ReadX11PointerEvent(const SDL_SysWMmsg& message) {
+  if (XWindow == 0 || message.subsystem != SDL_SYSWM_X11) return X11PointerEvent{};
+  return PointerEventOf(message.msg.x11.event);
 }
 
 void CorrectEdgeMotion(uint32_t windowId, int& x, int& y) {
@@ -105,9 +100,11 @@ void CorrectEdgeMotion(uint32_t windowId, int& x, int& y) {
   if (OnWindowEdge(windowId, x, y)) QueryPointer(x, y, state);
 }
 
-void DropButtonsReleasedElsewhere() {
-  if (XDisplay == nullptr || HeldButtons() == 0) return;
+bool X11HeldButtons(int32_t& held) {
+  if (XDisplay == nullptr) return false;
   int x, y;
   unsigned int state;
-  if (QueryPointer(x, y, state)) DropButtonsNotHeld(state);
+  if (!QueryPointer(x, y, state)) return false;
+  held = XHeldButtons(state);
+  return true;
 }

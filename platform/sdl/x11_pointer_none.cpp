@@ -3,6 +3,6 @@
 
 bool TakePointerFromX11(SDL_Window*) { return false; }
 bool PointerComesFromX11() { return false; }
-void TakeX11Event(const SDL_SysWMmsg&, const PictureScaling&) {}
+X11PointerEvent ReadX11PointerEvent(const SDL_SysWMmsg&) { return X11PointerEvent{}; }
 void CorrectEdgeMotion(uint32_t, int&, int&) {}
-void DropButtonsReleasedElsewhere() {}
+bool X11HeldButtons(int32_t&) { return false; }

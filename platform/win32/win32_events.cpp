@@ -11,38 +11,35 @@ int32_t HeldIn(WPARAM keyState) {
          ((keyState & MK_MBUTTON) != 0 ? ButtonMiddle : 0);
 }
 
-void SetCursorFromWindow(LPARAM position, const PictureScaling& scaling) {
-  // Signed: while the mouse is captured, positions left of or above the
-  // window come as negative numbers.
-  int32_t x, y;
+// A position of a mouse message, in picture pixels. Signed: while the mouse
+// is captured, positions left of or above the window come as negative numbers.
+void PicturePixelOf(LPARAM position, const PictureScaling& scaling, int32_t& x, int32_t& y) {
   PicturePixelAt(scaling, GET_X_LPARAM(position), GET_Y_LPARAM(position), x, y);
-  SetCursorPosition(x, y);
 }
 
-// Whether the left press being held was taken in with its release already
-// waiting behind it: held back on the way, so the game sees it before the
-// release all the same.
-bool LeftPressSeenLate = false;
+void SetCursorFromWindow(LPARAM position, const PictureScaling& scaling) {
+  int32_t x, y;
+  PicturePixelOf(position, scaling, x, y);
+  SetCursorPosition(x, y);
+}
 
 // A press in the window holds the mouse for it until the last button is up,
 // so the release reaches the window wherever it happens.
 void TakePress(HWND window, int32_t button, WPARAM keyState, LPARAM position, const PictureScaling& scaling) {
   // A button held for the game that the system says is up was released where
   // the window could not hear it; the game sees that release before this press.
-  ReleaseButtonsNotHeld(HeldIn(keyState), true);
-  if (button == ButtonLeft) {
-    MSG release;
-    LeftPressSeenLate = PeekMessageW(&release, window, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) != 0;
-  }
-  SetCursorFromWindow(position, scaling);  // first, so a poll that sees the button sees where it went down
-  SetButtonDown(button);
+  TakeButtonsHeld(HeldIn(keyState));
+  int32_t x, y;
+  PicturePixelOf(position, scaling, x, y);
+  TakeButtonPress(button, x, y);
   SetCapture(window);
 }
 
 void TakeRelease(int32_t button, WPARAM keyState, LPARAM position, const PictureScaling& scaling) {
-  SetCursorFromWindow(position, scaling);
-  ReleaseButton(button, button == ButtonLeft && LeftPressSeenLate);
-  ReleaseButtonsNotHeld(HeldIn(keyState), false);
+  int32_t x, y;
+  PicturePixelOf(position, scaling, x, y);
+  TakeButtonRelease(button, x, y);
+  TakeButtonsHeld(HeldIn(keyState));
   if (HeldIn(keyState) == 0) ReleaseCapture();
 }
 
@@ -117,7 +114,7 @@ bool TakeInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, c
     case WM_CAPTURECHANGED:
       // Another window took the mouse while a button was held (a dialog,
       // Alt+Tab): that button's release will not come here.
-      if (reinterpret_cast<HWND>(lParam) != window) ReleaseButtonsNotHeld(0, false);
+      if (reinterpret_cast<HWND>(lParam) != window) TakeButtonsHeld(0);
       return true;
     case WM_KEYDOWN:
       TakeKeyDown(wParam);

@@ -14,6 +14,7 @@
 
 #include "ega_palette.h"
 #include "frame_handoff.h"
+#include "input_state.h"
 #include "picture_scaling.h"
 #include "screen.h"
 #include "win32_events.h"
@@ -283,10 +284,21 @@ void RunWindowThread() {
   HWND window = CreateGraphWindow();
   ReportStart(window);
   if (window == nullptr) return;
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);  // key-downs give their WM_CHAR
-    DispatchMessageW(&message);
+  // Waits for messages, then takes every one that waits as one batch. Input
+  // found waiting together was held back on the way (a busy machine): the
+  // input state keeps each change of it for the game to see. Under Wine a
+  // press and its release that X handed over together are mostly both there
+  // by the time the press's batch ends, though the release is at times not
+  // yet queued when the press is taken.
+  for (;;) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    BeginInputBatch();
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return;
+      TranslateMessage(&message);  // key-downs give their WM_CHAR
+      DispatchMessageW(&message);
+    }
   }
 }
 

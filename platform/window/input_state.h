@@ -1,6 +1,12 @@
 #pragma once
 // Mouse and keyboard state shared between the window's event thread (writer)
 // and the game thread (reader). Safe to call from both threads at once.
+//
+// The window's thread hands in plain facts: a button going down or up with
+// where it happened, the buttons the window system says are held, the cursor,
+// characters. This state alone decides what the game's poll of the left button
+// answers, and wakes the game when that may have changed. The window's thread
+// never waits for the game.
 #include <cstdint>
 
 constexpr int32_t ButtonLeft = 1;
@@ -8,21 +14,25 @@ constexpr int32_t ButtonRight = 2;
 constexpr int32_t ButtonMiddle = 4;
 constexpr int KeyQueueCapacity = 31;
 
-// --- written by the event thread ---
-void SetButtonDown(int32_t button);          // one of ButtonLeft/Right/Middle
-void SetButtonUp(int32_t button);
+// --- written by the window's thread ---
+
+// The window's thread takes in the events that wait, one batch after the
+// other, and calls this before each batch. Left-button changes that come in
+// one batch were held back on the way (a busy machine), so none of them is
+// lost to the game: each waits until the game has seen the one before it.
+void BeginInputBatch();
+// A button going down or up at (x, y), in picture pixels. A left change the
+// game has not yet seen as it must is held back behind it: a press that came
+// together with its release, or while the game rested in its poll, stays down
+// until the game has polled it twice (the turn's poll and the move's), and the
+// cursor stays where it went down meanwhile; a release held back or let go
+// behind the game's back stays up until the game has polled it once.
+void TakeButtonPress(int32_t button, int32_t x, int32_t y);
+void TakeButtonRelease(int32_t button, int32_t x, int32_t y);
+// The buttons that the window system says are held now: any other button held
+// for the game was released where the window could not hear it.
+void TakeButtonsHeld(int32_t heldNow);
 void SetCursorPosition(int32_t x, int32_t y);
-// Lets go of the button like SetButtonUp. With pressSeenLate (the window
-// system handed over the press together with this release, so how long it was
-// held cannot be told) the left button first stays down until the game has
-// polled it (20 ms at most): input held back by a busy machine must not lose
-// a press that the person held.
-void ReleaseButton(int32_t button, bool pressSeenLate);
-// Lets go of every button held for the game that is not in heldNow: its
-// release happened where the window could not hear it. With showToGame and
-// the left button among them, waits (20 ms at most) until the game has polled
-// the left button up, so that a press coming right after is seen as a new one.
-void ReleaseButtonsNotHeld(int32_t heldNow, bool showToGame);
 // Queues one character, or a pair (0 then a code). When the queue would hold
 // more than KeyQueueCapacity characters, the oldest character is dropped first,
 // or the oldest pair when the oldest character is 0. A pair is queued whole,
@@ -30,14 +40,33 @@ void ReleaseButtonsNotHeld(int32_t heldNow, bool showToGame);
 // Anything else (a lone 0, a pair whose code is 0 or 27, count not 1 or 2) is
 // ignored.
 void QueueKeyChars(const uint8_t* chars, int count);
+
+// Plain changes of the buttons, shown to the game at once and nothing held
+// back: for a window that decides itself when the game sees them (the web
+// page), and for stand-ins. With pressSeenLate, a left release is held back
+// like TakeButtonRelease's after a press that came with it.
+void SetButtonDown(int32_t button);          // one of ButtonLeft/Right/Middle
+void SetButtonUp(int32_t button);
+void ReleaseButton(int32_t button, bool pressSeenLate);
+
 void ResetInputState();                      // back to the start state; for tests
 
 // --- read by the game thread ---
-int32_t HeldButtons();                       // sum of the buttons held
-// The game's poll found the left button up (see ReleaseButtonsNotHeld), or
-// down (see ReleaseButton).
+
+// The game's poll of the left button: whether it is down, as the game is to
+// see it. It answers at once while something changes; once it has given the
+// same answer a few times running, it rests until a button or a key changes
+// (or 50 ms have passed) before it looks again: the answers are those of a
+// poll without pause, in the same order.
+bool PollLeftButton();
+// The game's poll found the left button down or up: for a window whose own
+// poll reads HeldButtons (the web page).
 void NoteGameSawLeftButtonUp();
 void NoteGameSawLeftButtonDown();
+int32_t HeldButtons();                       // sum of the buttons held
 void CursorPosition(int32_t& x, int32_t& y); // both from the same update
 bool HasKeyChar();                           // never blocks
 uint8_t TakeKeyChar();                       // removes the oldest; waits until one is queued
+
+// Whether the game's poll is resting now; for tests.
+bool GamePollRests();

@@ -1,5 +1,7 @@
-// The game's polls of mouse and keyboard: plain reads of the state that the
-// window's thread keeps up to date, so every call but ReadKeyChar returns at once.
+// The game's polls of mouse and keyboard: reads of the state that the window's
+// thread keeps up to date. LeftButtonDown rests while its answer cannot change
+// (input_state.h); KeyWaiting returns at once, and ReadKeyChar sleeps until a
+// character comes.
 #include "graph.h"
 #include "input_state.h"
 
@@ -7,14 +9,7 @@
 // exists even with no mouse plugged in, and its events reach the window.
 bool InitMouse() { return true; }
 
-bool LeftButtonDown() {
-  if ((HeldButtons() & ButtonLeft) != 0) {
-    NoteGameSawLeftButtonDown();
-    return true;
-  }
-  NoteGameSawLeftButtonUp();
-  return false;
-}
+bool LeftButtonDown() { return PollLeftButton(); }
 
 void ReadMouseState(int32_t& x, int32_t& y, int32_t& buttons) {
   CursorPosition(x, y);

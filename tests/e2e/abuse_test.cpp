@@ -352,6 +352,8 @@ TEST_P(EndAtStage, EndsAtOnceWithStatus0AndNoFurtherOutput) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
   ReachStage(GetParam().stage);
   if (HasFatalFailure()) return;
+  // At every stage the game rests while it waits: it ends all the same.
+  EXPECT_TRUE(GameRests(40));
   End(GetParam().ending);
   const ChildResult result = game_->Wait(EndMs);
   ASSERT_TRUE(result.exited) << Describe(result);

@@ -141,34 +141,58 @@ class GameSession : public testing::Test {
   }
 
   // A left click at window pixel (x, y), as a person makes one: begun once
-  // the game has seen the button up, held until it has seen it down, then
-  // released.
+  // the game has taken in what came before, held until it has seen it down,
+  // then released.
   void HeldClick(int x, int y) {
     window_->MovePointer(x, y);
     window_->Sync();
     LetTheGameRun();
     window_->PressButton(1);
     window_->Sync();
+    NoteGesture();
     Pause(40);
     LetTheGameRun();
     window_->ReleaseButton(1);
     window_->Sync();
+    NoteGesture();
     KeepPointerOffThePicture();
   }
 
-  // The game polls the button as a state, without pause whenever it runs;
-  // so once its thread has run for a few milliseconds it has seen the button
-  // as it is now. Mostly that takes no time at all, but a busy machine can
-  // keep the thread off the processor for longer than a person's click (a
-  // Wine prefix still setting itself up: seen losing a 40 ms click, or
-  // merging it with a quick press before it, in a new one). A person's
-  // click lasts about a tenth of a second and comes well after the last, so
-  // the tests wait here, no more than a person would, for what a person
-  // takes for granted. Without the thread's run time (the program has
-  // ended) there is nothing to wait for.
+  // The game polls the button as a state; while nothing changes it rests, and
+  // a button wakes it. So once its main thread has run since the last gesture
+  // and the program rests again, it has taken that gesture in. Mostly that
+  // takes no time at all, but a busy machine can keep the program off the
+  // processor for longer than a person's click (a Wine prefix still setting
+  // itself up: seen losing a 40 ms click, or merging it with a quick press
+  // before it, in a new one). A person's click lasts about a tenth of a second
+  // and comes well after the last, so the tests wait here, no more than a
+  // person would, for what a person takes for granted. A program that has
+  // ended has nothing to take in.
   void LetTheGameRun() {
     if (game_ == nullptr || game_->HasEnded()) return;
-    WaitUntilMainThreadRan(game_->Pid(), 2, 300);
+    WaitUntilTheProgramRests(game_->Pid(), gestureRunNs_, 300);
+  }
+  // The gesture just sent (a press or a release) wakes the game.
+  void NoteGesture() {
+    if (game_ != nullptr) gestureRunNs_ = MainThreadRunNs(game_->Pid());
+  }
+  // The game thread's run time when the last gesture was sent.
+  int64_t gestureRunNs_ = -1;
+
+  // Whether the waiting game rests: its main thread asleep at nearly every
+  // look of `looks`, one every few milliseconds. A game that polled without
+  // pause would be found running, or waiting for a processor, at every look.
+  ::testing::AssertionResult GameRests(int looks = 200) {
+    int running = 0;
+    for (int k = 0; k < looks; ++k) {
+      const char state = ThreadState(game_->Pid(), game_->Pid());
+      if (state == 0) return ::testing::AssertionFailure() << "the game has ended";
+      if (state == 'R') ++running;
+      Pause(5);
+    }
+    if (running * 10 <= looks) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the game's main thread ran at " << running << " of " << looks
+                                         << " looks";
   }
 
   // weston draws the pointer into the desktop that the tests read back, where

@@ -143,6 +143,105 @@ TEST_F(Game, ClicksOnOccupiedCellsAndOtherKeysAreIgnored) {
   ExpectTheKeyToEndIt("Return");
 }
 
+// What the window shows in a cell's own pixels is exactly what `expected`
+// shows there: empty when so, else where it differs (with the images written).
+class Resting : public Game {
+ protected:
+  // The cross that a move on this empty cell must show: exactly the cross in
+  // the cell's pixels (the computer's answer lands elsewhere, or over it).
+  // The cell is compared with the first picture's, which marks elsewhere
+  // leave alone; before, the picture before the click, only shows in the
+  // images of a failure (a picture read while the window repaints, as Wine's
+  // may after the focus comes, can be half drawn).
+  std::string CrossDifference(const RgbImage& before, int column, int row) {
+    const RgbImage expected = WithCross(FirstPictureImage(), column, row);
+    std::string difference = "no cross came";
+    Eventually([&] {
+      const RgbImage shown = window_->Capture();
+      if (CellShown(shown, column, row) == Shown::Empty) return false;
+      difference = CellShown(shown, column, row) == Shown::Ellipse ? "" : CellArea(shown, expected, column, row);
+      return difference.empty();
+    });
+    if (difference.empty()) return "";
+    return difference + "; " + ShownDifference(WithCross(before, column, row), "cross");
+  }
+
+  // Where the two pictures differ within the cell; empty when nowhere.
+  static std::string CellArea(const RgbImage& shown, const RgbImage& expected, int column, int row) {
+    const int left = (column - 1) * 32, top = (row - 1) * 24;
+    for (int y = top; y <= top + 24; ++y)
+      for (int x = left; x <= left + 32; ++x)
+        if (shown.At(x, y) != expected.At(x, y)) {
+          return "the cell differs first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    return "";
+  }
+};
+
+// A person thinks for a long while between clicks: the game's threads then
+// sleep until a button or a key comes, rather than keeping a processor busy,
+// and a click is answered all the same.
+TEST_F(Resting, TheWaitingGameRestsAndStillAnswersAClickWithItsCross) {
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  LetTheGameRun();
+  EXPECT_TRUE(GameRests()) << "waiting for a press";
+  const RgbImage before = window_->Capture();
+  window_->MovePointer(3 * 32 - 16, 3 * 24 - 12);  // cell (3, 3)
+  window_->PressButton(1);
+  window_->Sync();
+  NoteGesture();
+  LetTheGameRun();
+  EXPECT_TRUE(GameRests()) << "waiting for the release";
+  window_->ReleaseButton(1);
+  window_->Sync();
+  KeepPointerOffThePicture();
+  EXPECT_EQ(CrossDifference(before, 3, 3), "");
+}
+
+// A press and its release sent together (one flush of XTest requests), on
+// empty cells one after the other while another program keeps a processor
+// busy: each gives its cross. The test tool differs from a person here: its
+// press lasts no time at all, and on a busy machine the X server itself may
+// hand the two over to the window some milliseconds apart. A person's next
+// click never comes within a millisecond of the game's answer to the last, so
+// each one here waits until the program has taken in the one before it.
+TEST_F(Resting, APressSentWithItsReleaseMarksItsCellWithAProcessorBusy) {
+  ChildSpec spin;
+  spin.program = "sh";
+  spin.arguments = {"-c", "while :; do :; done"};
+  ChildProcess busy(spin);
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  int crosses = 0;
+  // Cells of odd column and row: no two touch, so the crosses never make five.
+  for (int row = 1; row <= 19 && crosses < 40; row += 2) {
+    for (int column = 1; column <= 19 && crosses < 40; column += 2) {
+      std::string line;
+      if (game_->ReadLine(line, 0)) {  // the computer made five: a new game
+        ASSERT_EQ(line, ResultLine("0 VOITTI!"));
+        window_.reset();
+        game_.reset();
+        weston_.reset();
+        program_.CleanUp();
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+      }
+      const RgbImage before = window_->Capture();
+      if (CellShown(before, column, row) != Shown::Empty) continue;
+      SCOPED_TRACE("cell (" + std::to_string(column) + ", " + std::to_string(row) + ")");
+      window_->MovePointer((column - 1) * 32 + 16, (row - 1) * 24 + 12);
+      window_->Sync();
+      LetTheGameRun();
+      window_->PressButton(1);
+      window_->ReleaseButton(1);
+      window_->Sync();
+      NoteGesture();
+      KeepPointerOffThePicture();
+      ASSERT_EQ(CrossDifference(before, column, row), "") << "after " << crosses << " crosses";
+      ++crosses;
+    }
+  }
+  EXPECT_EQ(crosses, 40);
+}
+
 struct WriteFailure {
   const char* name;
   ChildSpec::Output output;

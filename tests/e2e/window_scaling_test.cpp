@@ -332,6 +332,7 @@ TEST_F(ScaledGame, APressHeldFor30MsRightAfterTheWindowWentBackFromTwiceToItsOwn
       window_->MovePointer(middleX, middleY);
       window_->PressButton(1);
       window_->Sync();
+      NoteGesture();
       Pause(HeldMs);
       LetTheGameRun();  // a game kept off the processor meanwhile has not looked yet
       window_->ReleaseButton(1);

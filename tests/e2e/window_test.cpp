@@ -12,6 +12,7 @@
 #include "child_process.h"
 #include "no_display.h"
 #include "probe_session.h"
+#include "thread_run_time.h"
 #include "window_driver.h"
 #include "window_expectations.h"
 #include "xvfb_server.h"
@@ -178,10 +179,14 @@ TEST_F(WindowTest, DragOutOfTheWindowReportsPositionsBeyondItsEdges) {
   EXPECT_EQ(Ask("down?"), "0");
 }
 
+// The probe reads its commands rather than polling: busy, as the game is while
+// it draws. A press and its release that reach the window one after the other
+// (not held back together) while it is busy are never seen.
 TEST_F(WindowTest, PressReleasedBeforeTheNextPollIsNeverSeen) {
   window_->MovePointer(50, 50);
   ASSERT_EQ(MouseSoon("50 50 0"), "50 50 0");
   window_->PressButton(1);
+  ASSERT_EQ(MouseSoon("50 50 1"), "50 50 1");
   window_->ReleaseButton(1);
   AwaitEarlierInput();
   EXPECT_EQ(Ask("down?"), "0");
@@ -254,7 +259,9 @@ TEST_F(WindowTest, EndsAtOnceWithStatus0WhenClosedOrTerminated) {
     if (probe_ == nullptr) {  // a fresh program for each way to end
       ASSERT_NO_FATAL_FAILURE(StartProbe());
     }
-    ASSERT_EQ(Ask("poll"), "polling");  // busy like the game waiting for a press
+    ASSERT_EQ(Ask("poll"), "polling");  // like the game waiting for a press
+    ASSERT_TRUE(Eventually([&] { return ThreadState(probe_->Pid(), probe_->Pid()) == 'S'; }))
+        << "the waiting poll does not rest";
     ending.end(*probe_, *window_);
     const ChildResult result = probe_->Wait(1000);
     EXPECT_TRUE(result.exited && result.exitStatus == 0) << Describe(result);

@@ -1,27 +1,58 @@
 #include "thread_run_time.h"
 
+#include <dirent.h>
+
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
+namespace {
+
+std::string TaskFolder(pid_t pid) { return "/proc/" + std::to_string(pid) + "/task/"; }
+
+// Whether no thread of the process runs or waits for a processor.
+bool NoThreadRuns(pid_t pid) {
+  DIR* tasks = opendir(TaskFolder(pid).c_str());
+  if (tasks == nullptr) return false;
+  bool resting = true;
+  while (const dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    const char state = ThreadState(pid, pid_t(std::stol(entry->d_name)));
+    if (state == 'R') resting = false;
+  }
+  closedir(tasks);
+  return resting;
+}
+
+}  // namespace
+
 int64_t MainThreadRunNs(pid_t pid) {
   // The first of schedstat's three numbers: time on the processor, in ns.
-  const std::string id = std::to_string(pid);
-  std::ifstream stat("/proc/" + id + "/task/" + id + "/schedstat");
+  std::ifstream stat(TaskFolder(pid) + std::to_string(pid) + "/schedstat");
   long long ns = -1;
   if (!(stat >> ns)) return -1;
   return ns;
 }
 
-bool WaitUntilMainThreadRan(pid_t pid, int runMs, int timeoutMs) {
-  const int64_t start = MainThreadRunNs(pid);
-  if (start < 0) return false;
+char ThreadState(pid_t pid, pid_t thread) {
+  std::ifstream file(TaskFolder(pid) + std::to_string(thread) + "/stat");
+  std::stringstream text;
+  text << file.rdbuf();
+  // "tid (name) S ...": the name may hold spaces and parentheses itself.
+  const std::string stat = text.str();
+  const size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size()) return 0;
+  return stat[nameEnd + 2];
+}
+
+bool WaitUntilTheProgramRests(pid_t pid, int64_t ranSinceNs, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    const int64_t now = MainThreadRunNs(pid);
-    if (now < 0) return false;
-    if (now - start >= int64_t(runMs) * 1000000) return true;
+    const int64_t ran = MainThreadRunNs(pid);
+    if (ran < 0) return false;
+    if (ran > ranSinceNs && NoThreadRuns(pid)) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

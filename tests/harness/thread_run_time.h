@@ -1,7 +1,9 @@
 #pragma once
-// How long a program's main thread has run on a processor, as Linux counts
-// it: for tests that must know whether the program has had a chance to act
-// on their input, on a machine busy enough to keep it waiting for a while.
+// How a program's main thread runs, as Linux tells it: how long it has been on
+// a processor, and whether it sleeps now. For tests that must know whether the
+// program has taken in their input, on a machine busy enough to keep it
+// waiting for a while. Under Wine the Windows program's main thread is the
+// process's main thread too.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -10,7 +12,12 @@
 // when the system does not tell (the process has ended, or /proc lacks it).
 int64_t MainThreadRunNs(pid_t pid);
 
-// Waits until the main thread of this process has run for at least runMs
-// from now, or until timeoutMs have passed. False on the time-out, or when
-// its run time cannot be read.
-bool WaitUntilMainThreadRan(pid_t pid, int runMs, int timeoutMs);
+// The state of one thread of this process, as /proc gives it: 'R' running or
+// waiting for a processor, 'S' asleep, and so on; 0 when it cannot be read.
+char ThreadState(pid_t pid, pid_t thread);
+
+// Waits until the program has taken in whatever it was given: its main thread
+// has run since its run time was ranSinceNs (MainThreadRunNs) and no thread of
+// it runs or waits for a processor. False when that did not come within
+// timeoutMs, or the run time cannot be read (the program has ended).
+bool WaitUntilTheProgramRests(pid_t pid, int64_t ranSinceNs, int timeoutMs);
