@@ -16,7 +16,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import devtools  # noqa: E402
-from web_game_test import Game, Site, has_cross, has_nought, rgb_of  # noqa: E402
+from game_page import Game, Site, has_cross, has_nought  # noqa: E402
 
 LOADS = 5
 MOVES = 20           # goal: at least 15

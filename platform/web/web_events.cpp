@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "input_state.h"
 #include "key_translation.h"
@@ -44,15 +45,24 @@ void Press(int32_t bit) {
     LeftReleaseWaiting = false;
   }
   SetButtonDown(bit);
+  WakeGameFromPage();
 }
 
 void Release(int32_t bit) {
   if ((HeldButtons() & bit) == 0) return;  // pressed beside the canvas: never held
   if (bit == ButtonLeft && LeftPressUnseen) {
-    LeftReleaseWaiting = true;
+    LeftReleaseWaiting = true;  // the press has woken the game already
     return;
   }
   ReleaseButton(bit, false);
+  WakeGameFromPage();
+}
+
+// Lets go of the mouse's buttons that the page says are no longer held.
+void ReleaseButtonsNotIn(unsigned short held) {
+  for (const int32_t bit : {ButtonLeft, ButtonRight, ButtonMiddle}) {
+    if ((held & bit) == 0) Release(bit);
+  }
 }
 
 int32_t ButtonBit(unsigned short button) {
@@ -81,8 +91,24 @@ EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* event, void*) {
 EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* event, void*) {
   SetCursorAt(event->clientX, event->clientY);
   // A release that the page never heard (the pointer let go outside the
-  // browser while it had lost the focus): the move tells no button is held.
-  if ((event->buttons & 1) == 0 && TouchHolding < 0) Release(ButtonLeft);
+  // browser while it had lost the focus): the move tells which buttons are
+  // no longer held.
+  if (TouchHolding < 0) ReleaseButtonsNotIn(event->buttons);
+  return EM_FALSE;
+}
+
+// The pointer left an element, or the page: with no button held there, a
+// release outside that the page did not hear ends the press now, not at the
+// next move over the page.
+EM_BOOL OnMouseOut(int, const EmscriptenMouseEvent* event, void*) {
+  if (TouchHolding < 0) ReleaseButtonsNotIn(event->buttons);
+  return EM_FALSE;
+}
+
+// The page lost the focus: the release of a held button may go elsewhere
+// and never reach it, so the press ends here.
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+  if (TouchHolding < 0) ReleaseButtonsNotIn(0);
   return EM_FALSE;
 }
 
@@ -162,6 +188,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
   } else {
     for (int i = 0; i < count; ++i) QueueKeyChars(&chars[i], 1);
   }
+  WakeGameFromPage();
   // The browser's own use of a key the game took is left out, except for
   // shortcuts held with Ctrl or Alt and the function keys (reload, full
   // screen, developer tools), which stay the browser's too.
@@ -179,8 +206,9 @@ void ListenToInput() {
   emscripten_set_touchmove_callback(CanvasTarget, nullptr, EM_TRUE, OnTouch);
   emscripten_set_touchend_callback(CanvasTarget, nullptr, EM_TRUE, OnTouch);
   emscripten_set_touchcancel_callback(CanvasTarget, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_mouseout_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouseOut);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnBlur);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKeyDown);
-  ListenForGameWakeUps();
 }
 
 void GameSawLeftButtonDown() { LeftPressUnseen = false; }
@@ -196,4 +224,5 @@ bool LetGoOfWaitingRelease() {
 extern "C" EMSCRIPTEN_KEEPALIVE void TypeKeyChar(int character) {
   const uint8_t c = uint8_t(character);
   QueueKeyChars(&c, 1);
+  WakeGameFromPage();
 }

@@ -22,8 +22,10 @@ struct Poll {
   int sameAnswers = 0;
 };
 
-// Input wakes the game at once; the timer only bounds the wait.
-constexpr int WaitAtMostMs = 50;
+// A change of the input state wakes the game at once; the timer is only a
+// safety net, long enough that a page left alone wakes the game a few times
+// a second at most.
+constexpr int WaitAtMostMs = 250;
 
 Poll LeftPoll;
 Poll KeyPoll;

@@ -2,7 +2,6 @@
 with a profile of its own, and drives pages over one WebSocket (flat
 sessions). Debian's python3-websocket is all it needs."""
 
-import base64
 import json
 import os
 import shutil
@@ -11,6 +10,8 @@ import tempfile
 import time
 
 import websocket
+
+import process_cpu
 
 CHROMIUM = os.environ.get("FIVE_CHROMIUM", "/usr/bin/chromium")
 FLAGS = [
@@ -51,6 +52,12 @@ class Browser:
             except (OSError, ValueError):
                 time.sleep(0.05)
         raise DevToolsError("chromium did not open its DevTools port")
+
+    def page_processes(self):
+        """The renderer processes that run web pages: not those of the
+        browser's own user interface, which headless Chromium has too."""
+        return [pid for pid in process_cpu.descendants(self.process.pid, "--type=renderer")
+                if "--top-chrome-webui" not in process_cpu.command_line(pid)]
 
     def close(self):
         try:
@@ -188,14 +195,3 @@ class Page:
     def console_messages(self):
         return [(p["type"], " ".join(str(a.get("value", "")) for a in p["args"]))
                 for s, m, p in self.browser.events if s == self.session and m == "Runtime.consoleAPICalled"]
-
-    def canvas_rgba(self):
-        """The canvas's 640 x 480 drawing buffer read back, as RGBA bytes."""
-        encoded = self.evaluate("""(() => {
-            const data = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 640, 480).data;
-            let text = '';
-            for (let i = 0; i < data.length; i += 0x8000)
-              text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-            return btoa(text);
-          })()""")
-        return base64.b64decode(encoded)

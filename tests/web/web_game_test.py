@@ -12,201 +12,30 @@ Where headless Chromium differs from a person's browser:
 - "offline" is the site's server stopped, not a lost network connection;
 - the page is always visible, so timers are never throttled as in a hidden tab.
 
-Usage: web_game_test.py SITE_DIR EXPECTED_FIRST_PICTURE.ppm RESULTS_DIR [TEST...]
+Usage: web_game_test.py SITE_DIR RESULTS_DIR [TEST...]
+RESULTS_DIR holds the expected pictures that first_picture_ppm drew
+(first_picture.ppm, crosses.ppm); a failing test leaves its pictures there.
 Prints one line per test and ends with status 1 when any failed.
 """
 
-import functools
-import http.server
 import json
 import os
 import shutil
-import struct
 import sys
 import tempfile
-import threading
 import time
 import traceback
-import zlib
 
 import devtools
+import process_cpu
+from game_page import (HEIGHT, WIDTH, Game, Pictures, Site, TestFailure, check, exact_cross, has_cross, has_nought,
+                       picture_difference, still)
 
-WIDTH, HEIGHT = 640, 480
-CELL_WIDTH, CELL_HEIGHT = 32, 24
 NOT_IN_GRAPHICS_MODE = "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)"
 
 
-class TestFailure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise TestFailure(message)
-
-
-# --- the site, served as any static file server would ---
-class Site:
-    def __init__(self, directory):
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-        self.server = http.server.ThreadingHTTPServer(
-            ("127.0.0.1", 0), functools.partial(Quiet, directory=directory))
-        self.url = f"http://127.0.0.1:{self.server.server_port}/"
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
-        self.thread.join()
-
-
-# --- pictures ---
-def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    fields = data.split(maxsplit=4)
-    check(fields[0] == b"P6" and int(fields[1]) == WIDTH and int(fields[2]) == HEIGHT, f"{path}: not a 640 x 480 PPM")
-    return fields[4][:WIDTH * HEIGHT * 3]
-
-
-def rgb_of(rgba):
-    rgb = bytearray(len(rgba) // 4 * 3)
-    for channel in range(3):
-        rgb[channel::3] = rgba[channel::4]
-    return bytes(rgb)
-
-
-def write_png(path, rgb):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    rows = b"".join(b"\0" + rgb[y * WIDTH * 3:(y + 1) * WIDTH * 3] for y in range(HEIGHT))
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
-def picture_difference(actual, expected, results, name):
-    """None when equal; otherwise writes the actual, expected and difference
-    pictures and returns where and how they differ."""
-    if actual == expected:
-        return None
-    differing = [k for k in range(WIDTH * HEIGHT) if actual[3 * k:3 * k + 3] != expected[3 * k:3 * k + 3]]
-    xs = [k % WIDTH for k in differing]
-    ys = [k // WIDTH for k in differing]
-    difference = bytearray(WIDTH * HEIGHT * 3)
-    for k in differing:
-        difference[3 * k:3 * k + 3] = b"\xff\x00\x00"
-    os.makedirs(results, exist_ok=True)
-    paths = [os.path.join(results, f"{name}.{kind}.png") for kind in ("actual", "expected", "diff")]
-    for path, picture in zip(paths, (actual, expected, bytes(difference))):
-        write_png(path, picture)
-    samples = ", ".join(f"({k % WIDTH},{k // WIDTH}) actual #{actual[3 * k:3 * k + 3].hex()} "
-                        f"expected #{expected[3 * k:3 * k + 3].hex()}" for k in differing[:5])
-    return (f"{len(differing)} pixels differ within x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)}; "
-            f"{samples}; pictures: {' '.join(paths)}")
-
-
-def white(rgb, x, y):
-    return rgb[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3] == b"\xff\xff\xff"
-
-
-def has_cross(rgb, i, j):  # both strokes of a cross pass through the cell's centre
-    return white(rgb, (i - 1) * CELL_WIDTH + 16, (j - 1) * CELL_HEIGHT + 12)
-
-
-def has_nought(rgb, i, j):  # the ellipse's top, where no cross passes
-    return white(rgb, (i - 1) * CELL_WIDTH + 16, (j - 1) * CELL_HEIGHT + 1)
-
-
-# --- the game in a page ---
-class Game:
-    def __init__(self, browser, site, width=800, height=700, before_load=None):
-        self.page = browser.new_page(width, height)
-        for source in before_load or []:
-            self.page.add_script_on_load(source)
-        self.page.open(site.url)
-        self.page.wait_for("document.getElementById('status').textContent !== 'Loading…'")
-
-    def close(self):
-        self.page.close()
-
-    def picture(self):
-        return rgb_of(self.page.canvas_rgba())
-
-    def wait_for_picture(self, test, what, timeout=5):
-        deadline = time.monotonic() + timeout
-        while True:
-            picture = self.picture()
-            if test(picture):
-                return picture
-            if time.monotonic() > deadline:
-                raise TestFailure(f"the canvas never showed {what}")
-            time.sleep(0.02)
-
-    def output(self):
-        return self.page.evaluate("document.getElementById('output').textContent")
-
-    def status(self):
-        return self.page.evaluate("document.getElementById('status').textContent")
-
-    def wait_for_output(self, text, timeout=5):
-        return self.page.wait_for(f"document.getElementById('output').textContent === {json.dumps(text)}", timeout)
-
-    def wait_for_exit(self, timeout=5):
-        self.page.wait_for("document.getElementById('status').textContent.includes('status')", timeout)
-        return self.status()
-
-    def canvas_box(self):
-        return self.page.evaluate("(() => { const b = document.getElementById('canvas').getBoundingClientRect();"
-                                  " return [b.left, b.top, b.width, b.height]; })()")
-
-    def cell_point(self, i, j, dx=16.5, dy=12.5):
-        left, top, width, height = self.canvas_box()
-        return (left + ((i - 1) * CELL_WIDTH + dx) * width / WIDTH,
-                top + ((j - 1) * CELL_HEIGHT + dy) * height / HEIGHT)
-
-    def mark(self, i, j, tap=False):
-        """A click (or a tap) on the cell; returns the picture with its cross."""
-        x, y = self.cell_point(i, j)
-        (self.page.tap if tap else self.page.click)(x, y)
-        # The cell's centre read alone while waiting: a whole picture takes longer.
-        centre = ((i - 1) * CELL_WIDTH + 16, (j - 1) * CELL_HEIGHT + 12)
-        try:
-            self.page.wait_for("document.getElementById('canvas').getContext('2d')"
-                               f".getImageData({centre[0]}, {centre[1]}, 1, 1).data.join() === '255,255,255,255'",
-                               timeout=5, interval=0.005)
-        except devtools.DevToolsError:
-            shown = self.picture()
-            what = "an ellipse" if has_nought(shown, i, j) else "no mark"
-            raise TestFailure(f"the canvas never showed a cross in cell ({i}, {j}); it shows {what} there")
-        return self.picture()
-
-    def mark_any(self, cells, tap=False):
-        """Marks the first of these cells that the picture shows empty: the
-        computer's answers may have taken any cell picked in advance."""
-        picture = self.picture()
-        cell = next((c for c in cells if not has_cross(picture, *c) and not has_nought(picture, *c)), None)
-        check(cell is not None, f"none of the cells {cells} is empty")
-        return self.mark(*cell, tap=tap)
-
-    def escape(self):
-        self.page.key("Escape", "Escape", 27)
-
-    def first_picture_shown(self, expected):
-        return self.wait_for_picture(lambda p: p == expected, "the first picture", timeout=5)
-
-
-def still(game, expected, seconds=0.3):
-    """The picture stays as expected while the game runs on for a while."""
-    time.sleep(seconds)
-    return game.picture() == expected
-
-
 # --- the tests ---
-def test_first_picture(browser, site, expected, results):
+def test_first_picture(browser, site, pictures):
     game = Game(browser, site)
     try:
         check(game.page.evaluate("[canvas.width, canvas.height].join('x')") == "640x480",
@@ -214,7 +43,7 @@ def test_first_picture(browser, site, expected, results):
         deadline = time.monotonic() + 5
         while True:
             actual = game.picture()
-            difference = picture_difference(actual, expected, results, "first_picture")
+            difference = picture_difference(actual, pictures.first, pictures.results, "first_picture")
             if difference is None:
                 break
             if time.monotonic() > deadline:
@@ -225,10 +54,10 @@ def test_first_picture(browser, site, expected, results):
         game.close()
 
 
-def test_won_game(browser, site, expected, results):
+def test_won_game(browser, site, pictures):
     game = Game(browser, site)
     try:
-        picture = game.first_picture_shown(expected)
+        picture = game.first_picture_shown(pictures.first)
         cells = [(i, j) for j in range(1, 21) for i in range(1, 21)]
         moves = 0
         while "VOITTI" not in game.output():
@@ -248,10 +77,10 @@ def test_won_game(browser, site, expected, results):
         game.close()
 
 
-def test_esc_game(browser, site, expected, results):
+def test_esc_game(browser, site, pictures):
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         game.escape()  # read at the start of the next turn, which ends the game
         game.mark(1, 1)
         time.sleep(0.2)
@@ -265,12 +94,12 @@ def test_esc_game(browser, site, expected, results):
         game.close()
 
 
-def test_occupied_cell_and_two_character_key(browser, site, expected, results):
+def test_occupied_cell_and_two_character_key(browser, site, pictures):
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         game.page.click(*game.cell_point(10, 10))  # the computer's first mark
-        check(still(game, expected), "a click on the occupied centre cell changed the picture")
+        check(still(game, pictures.first), "a click on the occupied centre cell changed the picture")
         # Up gives 0 and then 72, read in two turns; the Esc after them ends
         # the game only with the fourth move.
         game.page.key("ArrowUp", "ArrowUp", 38)
@@ -288,13 +117,13 @@ def test_occupied_cell_and_two_character_key(browser, site, expected, results):
         game.close()
 
 
-def test_full_key_queue(browser, site, expected, results):
+def test_full_key_queue(browser, site, pictures):
     # 31 characters wait at most: of 31 a's and an Esc typed at once the
     # first a is dropped, so the Esc is read at the start of the 32nd turn
     # (the first turn had begun before the keys came).
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         for _ in range(31):
             game.page.key("a", "KeyA", 65, text="a")
         game.escape()
@@ -309,12 +138,12 @@ def test_full_key_queue(browser, site, expected, results):
         game.close()
 
 
-def test_press_and_release_in_one_task(browser, site, expected, results):
+def test_press_and_release_in_one_task(browser, site, pictures):
     # Both events in one task of the page, as a busy browser hands over a
     # quick click: the game sees them only after both have been taken in.
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         x, y = game.cell_point(4, 5)
         game.page.evaluate(f"""(() => {{
             const at = {{clientX: {x}, clientY: {y}, bubbles: true, button: 0}};
@@ -327,10 +156,10 @@ def test_press_and_release_in_one_task(browser, site, expected, results):
         game.close()
 
 
-def test_press_beside_the_canvas(browser, site, expected, results):
+def test_press_beside_the_canvas(browser, site, pictures):
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         left, top, _, _ = game.canvas_box()
         check(left >= 40, f"no room beside the canvas: it starts at x {left}")
         beside = (left / 2, top + 100)
@@ -339,7 +168,7 @@ def test_press_beside_the_canvas(browser, site, expected, results):
         game.page.mouse("mousePressed", *beside, 1)
         game.page.mouse("mouseMoved", *cell, 1)
         game.page.mouse("mouseReleased", *cell, 0)
-        check(still(game, expected), "a press beside the canvas marked a cell")
+        check(still(game, pictures.first), "a press beside the canvas marked a cell")
         # Pressed on a cell and released beside it: the press ends there.
         game.page.mouse("mouseMoved", *cell, 0, "none")
         game.page.mouse("mousePressed", *cell, 1)
@@ -358,11 +187,11 @@ def tap_button(game, name):
     game.page.tap(x, y)
 
 
-def test_game_by_touch_alone(browser, site, expected, results):
+def test_game_by_touch_alone(browser, site, pictures):
     # A phone: taps on cells, the page's Esc and Key buttons, then a new game.
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         tap_button(game, "key-esc")
         game.mark(5, 8, tap=True)
         game.mark_any([(7, 8), (9, 8), (11, 8)], tap=True)
@@ -374,16 +203,16 @@ def test_game_by_touch_alone(browser, site, expected, results):
         tap_button(game, "new-game")
         game.page.wait_for("document.getElementById('status').textContent === 'Playing.'"
                            " && document.getElementById('output').textContent === ''")
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         game.mark(9, 8, tap=True)
     finally:
         game.close()
 
 
-def test_window_resized(browser, site, expected, results):
+def test_window_resized(browser, site, pictures):
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         # (window width, height, expected scale): whole factors where there is
         # room, the whole picture scaled down where there is not.
         # A ratio of 2 device pixels to a CSS pixel, as on a phone or a laptop
@@ -415,18 +244,18 @@ def test_window_resized(browser, site, expected, results):
         game.close()
 
 
-def test_offline_after_first_load(browser, site_dir, expected, results):
+def test_offline_after_first_load(browser, site_dir, pictures):
     site = Site(site_dir)  # a server of its own, to be stopped
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         game.page.wait_for("navigator.serviceWorker.controller !== null", timeout=10)
         site.stop()
         check(game.page.evaluate("fetch('/no-such-file').then(() => 'fetched', () => 'failed')", True) == "failed",
               "the server still answers")
         game.page.reload()
         game.page.wait_for("document.getElementById('status').textContent === 'Playing.'")
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         game.escape()
         game.mark(1, 1)
         game.mark_any([(3, 1), (5, 1), (7, 1)])
@@ -437,14 +266,14 @@ def test_offline_after_first_load(browser, site_dir, expected, results):
         game.close()
 
 
-def test_new_version_served(browser, site_dir, expected, results):
+def test_new_version_served(browser, site_dir, pictures):
     # A copy of the site, changed while the page is open as a new build would.
     served = tempfile.mkdtemp(prefix="five-web-site-")
     shutil.copytree(site_dir, served, dirs_exist_ok=True)
     site = Site(served)
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         game.page.wait_for("navigator.serviceWorker.controller !== null", timeout=10)
         old = game.page.evaluate("caches.keys().then(keys => keys.join(' '))", True)
         with open(os.path.join(served, "index.html")) as f:
@@ -461,14 +290,51 @@ def test_new_version_served(browser, site_dir, expected, results):
         site.stop()  # and the new version plays offline too
         game.page.reload()
         check(game.page.evaluate("document.title.endsWith('the new version')"), "the page is still the old version")
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         game.mark(1, 1)
     finally:
         game.close()
         shutil.rmtree(served, ignore_errors=True)
 
 
-def test_no_2d_context(browser, site, expected, results):
+# Counts the timers that the page sets: the game sets one each time it goes
+# to sleep, so their count is how often it woke.
+COUNT_TIMERS = """
+  window.timersSet = 0;
+  const setTimer = window.setTimeout;
+  window.setTimeout = function (...args) { ++window.timersSet; return setTimer.apply(this, args); };
+"""
+
+
+def test_page_rests_while_waiting(browser, site, pictures):
+    # While the game waits for a click, the page's processes are asleep nearly
+    # all the time and the game wakes only a few times a second; then a click
+    # still gives its exact cross. Judged on CPU time, not on a duration: a
+    # busy machine does not change the verdict. Beside a person's browser,
+    # the page here is never hidden, where its timers would be slowed.
+    game = Game(browser, site, before_load=[COUNT_TIMERS])
+    try:
+        game.first_picture_shown(pictures.first)
+        time.sleep(0.3)
+        renderers = browser.page_processes()
+        check(renderers, "no renderer process found")
+        timers = game.page.evaluate("timersSet")
+        cpu = process_cpu.cpu_seconds(renderers)
+        started = time.monotonic()
+        time.sleep(2)
+        wall = time.monotonic() - started
+        cpu = process_cpu.cpu_seconds(renderers) - cpu
+        wakes = game.page.evaluate("timersSet") - timers
+        check(cpu <= 0.05 * wall, f"the waiting page's processes used {cpu:.2f} s of CPU in {wall:.1f} s")
+        check(wakes <= 5 * wall, f"the waiting game woke {wakes} times in {wall:.1f} s")
+        picture = game.mark(6, 7)
+        check(exact_cross(picture, pictures.crosses, 6, 7) or has_nought(picture, 6, 7),
+              "the cross in (6, 7) is not drawn exactly")
+    finally:
+        game.close()
+
+
+def test_no_2d_context(browser, site, pictures):
     game = Game(browser, site, before_load=["HTMLCanvasElement.prototype.getContext = () => null;"])
     try:
         status = game.wait_for_exit()
@@ -481,17 +347,17 @@ def test_no_2d_context(browser, site, expected, results):
 
 TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_and_two_character_key, test_full_key_queue,
          test_press_and_release_in_one_task, test_press_beside_the_canvas, test_game_by_touch_alone, test_window_resized,
-         test_offline_after_first_load, test_new_version_served, test_no_2d_context]
+         test_offline_after_first_load, test_new_version_served, test_no_2d_context, test_page_rests_while_waiting]
 OWN_SERVER = (test_offline_after_first_load, test_new_version_served)  # given the site's folder
 
 
 def main():
-    if len(sys.argv) < 4:
+    if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
-    site_dir, expected_path, results = sys.argv[1:4]
-    chosen = [t for t in TESTS if len(sys.argv) == 4 or t.__name__ in sys.argv[4:]]
-    expected = read_ppm(expected_path)
+    site_dir, results = sys.argv[1:3]
+    chosen = [t for t in TESTS if len(sys.argv) == 3 or t.__name__ in sys.argv[3:]]
+    pictures = Pictures(results)
     site = Site(site_dir)
     browser = devtools.Browser()
     failed = []
@@ -499,7 +365,7 @@ def main():
         for test in chosen:
             started = time.monotonic()
             try:
-                test(browser, site_dir if test in OWN_SERVER else site, expected, results)
+                test(browser, site_dir if test in OWN_SERVER else site, pictures)
                 print(f"PASS {test.__name__} ({time.monotonic() - started:.1f} s)", flush=True)
             except (TestFailure, devtools.DevToolsError) as failure:
                 failed.append(test.__name__)
