@@ -3,7 +3,6 @@ served on 127.0.0.1, the expected pictures, and the game in a page, driven
 through a browser client (devtools.py, bidi.py or webdriver.py) whose pages
 all offer evaluate, wait_for, open, click, mouse, tap, key and close."""
 
-import base64
 import functools
 import http.server
 import json
@@ -124,25 +123,39 @@ def exact_cross(rgb, crosses, i, j):
     return cell_pixels(rgb, i, j) == cell_pixels(crosses, i, j)
 
 
-# The game's picture as the page keeps it, as base64 RGBA bytes.
-PICTURE_RGBA = """(() => {
-    const data = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 640, 480).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000)
-      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return btoa(text);
+# The game's picture as the page keeps it (board_view.js), in runs of one
+# colour: [0xRRGGBB, count, ...], short to send even through slow clients.
+PICTURE_RUNS = """(() => {
+    const data = BoardView.picture.data;
+    const runs = [];
+    let colour = -1;
+    for (let k = 0; k < data.length; k += 4) {
+      const now = data[k] << 16 | data[k + 1] << 8 | data[k + 2];
+      if (now === colour) { ++runs[runs.length - 1]; continue; }
+      colour = now;
+      runs.push(now, 1);
+    }
+    return runs;
   })()"""
 
 
+def picture_of_runs(runs):
+    return b"".join(runs[k].to_bytes(3, "big") * runs[k + 1] for k in range(0, len(runs), 2))
+
+
 def picture_pixel_is_white(x, y):
-    return (f"document.getElementById('canvas').getContext('2d')"
-            f".getImageData({x}, {y}, 1, 1).data.join() === '255,255,255,255'")
+    at = 4 * (y * WIDTH + x)
+    return f"BoardView.picture.data.subarray({at}, {at + 3}).join() === '255,255,255'"
 
 
 # --- the game in a page ---
 class Game:
-    def __init__(self, browser, site, width=800, height=700, before_load=None):
+    def __init__(self, browser, site, width=800, height=700, before_load=None, screen=None):
+        """A new page at this window size, or on an emulated screen: (CSS
+        width, height, device pixels per CSS pixel, mobile)."""
         self.page = browser.new_page(width, height)
+        if screen:
+            self.page.emulate_screen(*screen)
         for source in before_load or []:
             self.page.add_script_on_load(source)
         self.page.open(site.url)
@@ -152,7 +165,7 @@ class Game:
         self.page.close()
 
     def picture(self):
-        return rgb_of(base64.b64decode(self.page.evaluate(PICTURE_RGBA)))
+        return picture_of_runs(self.page.evaluate(PICTURE_RUNS))
 
     def wait_for_picture(self, test, what, timeout=5):
         deadline = time.monotonic() + timeout
@@ -177,12 +190,12 @@ class Game:
         self.page.wait_for("document.getElementById('status').textContent.includes('status')", timeout)
         return self.status()
 
-    def canvas_box(self):
-        return self.page.evaluate("(() => { const b = document.getElementById('canvas').getBoundingClientRect();"
-                                  " return [b.left, b.top, b.width, b.height]; })()")
+    def board_box(self):
+        """The board's box on the page, CSS pixels: left, top, width, height."""
+        return self.page.evaluate("BoardView.box()")
 
     def cell_point(self, i, j, dx=16.5, dy=12.5):
-        left, top, width, height = self.canvas_box()
+        left, top, width, height = self.board_box()
         return (left + ((i - 1) * CELL_WIDTH + dx) * width / WIDTH,
                 top + ((j - 1) * CELL_HEIGHT + dy) * height / HEIGHT)
 

@@ -28,7 +28,9 @@ import traceback
 
 import devtools
 import process_cpu
-from game_page import (HEIGHT, WIDTH, Game, Pictures, Site, TestFailure, check, exact_cross, has_cross, has_nought,
+import finger_test
+import screens_test
+from game_page import (Game, Pictures, Site, TestFailure, check, exact_cross, has_cross, has_nought,
                        picture_difference, still)
 
 NOT_IN_GRAPHICS_MODE = "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)"
@@ -38,8 +40,6 @@ NOT_IN_GRAPHICS_MODE = "Error: Not in graphics mode (use InitGraph and test Grap
 def test_first_picture(browser, site, pictures):
     game = Game(browser, site)
     try:
-        check(game.page.evaluate("[canvas.width, canvas.height].join('x')") == "640x480",
-              "the canvas's drawing buffer is not 640 x 480")
         deadline = time.monotonic() + 5
         while True:
             actual = game.picture()
@@ -157,24 +157,24 @@ def test_press_and_release_in_one_task(browser, site, pictures):
 
 
 def test_press_beside_the_canvas(browser, site, pictures):
-    game = Game(browser, site)
+    game = Game(browser, site, 1000, 700)
     try:
         game.first_picture_shown(pictures.first)
-        left, top, _, _ = game.canvas_box()
+        left, top, _, _ = game.board_box()
         check(left >= 40, f"no room beside the canvas: it starts at x {left}")
         beside = (left / 2, top + 100)
         cell = game.cell_point(2, 2)
         # Pressed beside it and released on a cell: nothing.
-        game.page.mouse("mousePressed", *beside, 1)
-        game.page.mouse("mouseMoved", *cell, 1)
-        game.page.mouse("mouseReleased", *cell, 0)
+        game.page.mouse("press", *beside, 1)
+        game.page.mouse("move", *cell, 1)
+        game.page.mouse("release", *cell, 0)
         check(still(game, pictures.first), "a press beside the canvas marked a cell")
         # Pressed on a cell and released beside it: the press ends there.
-        game.page.mouse("mouseMoved", *cell, 0, "none")
-        game.page.mouse("mousePressed", *cell, 1)
+        game.page.mouse("move", *cell, 0)
+        game.page.mouse("press", *cell, 1)
         time.sleep(0.1)
-        game.page.mouse("mouseMoved", *beside, 1)
-        game.page.mouse("mouseReleased", *beside, 0)
+        game.page.mouse("move", *beside, 1)
+        game.page.mouse("release", *beside, 0)
         game.wait_for_picture(lambda p: has_cross(p, 2, 2), "the cross of a press released beside the canvas")
         game.mark_any([(4, 2), (6, 2), (8, 2)])
     finally:
@@ -205,41 +205,6 @@ def test_game_by_touch_alone(browser, site, pictures):
                            " && document.getElementById('output').textContent === ''")
         game.first_picture_shown(pictures.first)
         game.mark(9, 8, tap=True)
-    finally:
-        game.close()
-
-
-def test_window_resized(browser, site, pictures):
-    game = Game(browser, site)
-    try:
-        game.first_picture_shown(pictures.first)
-        # (window width, height, expected scale): whole factors where there is
-        # room, the whole picture scaled down where there is not.
-        # A ratio of 2 device pixels to a CSS pixel, as on a phone or a laptop
-        # at 200 %, emulated: the factor counts device pixels.
-        sizes = [(1400, 1200, 2, 1), (800, 700, 1, 1), (2000, 1650, 3, 1), (480, 460, None, 1), (800, 700, 2, 2)]
-        for n, (width, height, factor, device_ratio) in enumerate(sizes):
-            if device_ratio != 1:
-                game.page.send("Emulation.setDeviceMetricsOverride",
-                               {"width": 0, "height": 0, "deviceScaleFactor": device_ratio, "mobile": False})
-            game.page.resize_window(width, height)
-            game.page.wait_for(f"innerWidth <= {width} && innerWidth > {width} - 20")
-            time.sleep(0.1)
-            left, top, box_width, box_height = game.canvas_box()
-            ratio, inner_width, board_height = game.page.evaluate(
-                "[devicePixelRatio, innerWidth, document.getElementById('board').clientHeight]")
-            check(ratio == device_ratio, f"device pixel ratio {ratio}, not {device_ratio}")
-            if factor:
-                check(box_width * ratio == WIDTH * factor and box_height * ratio == HEIGHT * factor,
-                      f"window {width} x {height}: canvas {box_width} x {box_height}, not {factor}x")
-                check(abs(left - (inner_width - box_width) / 2) <= 1 and abs(top - (board_height - box_height) / 2) <= 1,
-                      f"window {width} x {height}: canvas at {left}, {top}, not centred")
-            else:
-                check(box_width < WIDTH and left >= 0 and box_width <= inner_width,
-                      f"window {width} x {height}: canvas {box_width} wide at {left}, not scaled down whole")
-            # A click still lands on its cell: an empty one, as the computer's
-            # answers may have taken any; even columns only, so no five.
-            game.mark_any([(i, 15) for i in range(2 + 2 * n, 21, 2)])
     finally:
         game.close()
 
@@ -346,8 +311,9 @@ def test_no_2d_context(browser, site, pictures):
 
 
 TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_and_two_character_key, test_full_key_queue,
-         test_press_and_release_in_one_task, test_press_beside_the_canvas, test_game_by_touch_alone, test_window_resized,
-         test_offline_after_first_load, test_new_version_served, test_no_2d_context, test_page_rests_while_waiting]
+         test_press_and_release_in_one_task, test_press_beside_the_canvas, test_game_by_touch_alone,
+         test_offline_after_first_load, test_new_version_served, test_no_2d_context, test_page_rests_while_waiting,
+         *screens_test.TESTS, *finger_test.TESTS]
 OWN_SERVER = (test_offline_after_first_load, test_new_version_served)  # given the site's folder
 
 
