@@ -1,7 +1,7 @@
 'use strict';
-// The page around the game: shows what the
-// program writes and how it ended, offers keys to a player without a
-// keyboard, and keeps the site for offline play.
+// The page around the game: shows what the program writes and how it ended,
+// offers keys to a player without a keyboard and full screen, and keeps the
+// site for offline play.
 
 const panel = document.getElementById('panel');
 const canvas = document.getElementById('canvas');
@@ -45,6 +45,32 @@ for (const [id, character] of [['key-esc', 27], ['key-enter', 13]]) {
   button.addEventListener('click', () => Module._TypeKeyChar && Module._TypeKeyChar(character));
 }
 document.getElementById('new-game').addEventListener('click', () => location.reload());
+
+// Full screen where the browser offers it, held sideways where the device
+// lets a page turn it.
+(() => {
+  const button = document.getElementById('full-screen');
+  const root = document.documentElement;
+  const request = root.requestFullscreen || root.webkitRequestFullscreen;
+  if (!request || !(document.fullscreenEnabled || document.webkitFullscreenEnabled)) return;
+  const current = () => document.fullscreenElement || document.webkitFullscreenElement;
+  button.hidden = false;
+  button.addEventListener('click', () => {
+    if (current()) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+      return;
+    }
+    Promise.resolve(request.call(root)).then(() => {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+      return undefined;
+    }).catch(() => {});  // refused, or a device that does not turn: the page fits either way
+  });
+  for (const type of ['fullscreenchange', 'webkitfullscreenchange']) {
+    document.addEventListener(type, () => {
+      button.textContent = current() ? 'Leave full screen' : 'Full screen';
+    });
+  }
+})();
 
 if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch((error) => {

@@ -73,6 +73,8 @@ def test_won_game(browser, site, pictures):
         status = game.wait_for_exit()
         check(status == "The program ended with status 0.", f"status: {status!r}")
         check(("log", "1 VOITTI!") in game.page.console_messages(), "the result line is not in the console")
+        game.page.browser.pump(0.2)  # whatever the page reports as it ends
+        check(not game.page.errors(), f"errors reported by the page: {game.page.errors()}")
     finally:
         game.close()
 
@@ -299,6 +301,70 @@ def test_page_rests_while_waiting(browser, site, pictures):
         game.close()
 
 
+# The contrast of every shown text with the colour behind it (WCAG 2's
+# relative luminance): [text, ratio] of those under 4.5 : 1.
+LOW_CONTRAST = """(() => {
+    const luminance = (colour) => {
+      const [r, g, b] = colour.match(/[0-9.]+/g).slice(0, 3).map((c) => {
+        c /= 255;
+        return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const behind = (element) => {
+      for (let e = element; e; e = e.parentElement) {
+        const colour = getComputedStyle(e).backgroundColor;
+        const alpha = colour.match(/[0-9.]+/g)[3];
+        if (alpha === undefined || Number(alpha) > 0) return colour;
+      }
+      return 'rgb(255, 255, 255)';
+    };
+    const low = [];
+    for (const element of document.body.querySelectorAll('*')) {
+      const text = Array.from(element.childNodes).filter((n) => n.nodeType === Node.TEXT_NODE)
+        .map((n) => n.textContent.trim()).join('');
+      if (!text || element.getClientRects().length === 0) continue;
+      const [a, b] = [luminance(getComputedStyle(element).color), luminance(behind(element))];
+      const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+      if (ratio < 4.5) low.push([text, ratio]);
+    }
+    return low;
+  })()"""
+
+
+def test_page_hygiene(browser, site, pictures):
+    game = Game(browser, site)
+    try:
+        game.first_picture_shown(pictures.first)
+        page = game.page
+        check(page.evaluate("document.documentElement.lang") == "en", "the page does not state its language")
+        label = page.evaluate("[canvas.getAttribute('role'), canvas.getAttribute('aria-label')]")
+        check(label[0] == "img" and label[1] and "board" in label[1], f"the canvas's label: {label}")
+        live = page.evaluate("['status', 'output'].map((id) => document.getElementById(id).getAttribute('aria-live'))")
+        check(live == ["polite", "polite"], f"#status and #output aria-live: {live}")
+        # On a touch screen there are no tooltips: each key's meaning is in
+        # its visible text.
+        keys = page.evaluate("['key-esc', 'key-enter'].map((id) => document.getElementById(id).innerText)")
+        check("end" in keys[0] and "close" in keys[1], f"the key buttons say only {keys}")
+        low = page.evaluate(LOW_CONTRAST)
+        check(not low, f"text under a contrast of 4.5 : 1: {low}")
+        manifest = json.loads(page.evaluate("fetch('manifest.webmanifest').then((r) => r.text())", True))
+        check(manifest["display"] == "fullscreen" and manifest["orientation"] == "landscape",
+              f"installed, it opens {manifest['display']}, {manifest['orientation']}")
+        # Full screen and back, by the page's own button. Headless Chromium's
+        # full screen is only the page's state: its window does not change.
+        check(page.evaluate("!document.getElementById('full-screen').hidden"), "no full-screen button")
+        tap_button(game, "full-screen")
+        page.wait_for("document.fullscreenElement === document.documentElement"
+                      " && document.getElementById('full-screen').textContent === 'Leave full screen'")
+        tap_button(game, "full-screen")
+        page.wait_for("document.fullscreenElement === null")
+        game.mark(2, 2)
+        check(not page.errors(), f"errors reported by the page: {page.errors()}")
+    finally:
+        game.close()
+
+
 def test_no_2d_context(browser, site, pictures):
     game = Game(browser, site, before_load=["HTMLCanvasElement.prototype.getContext = () => null;"])
     try:
@@ -313,6 +379,7 @@ def test_no_2d_context(browser, site, pictures):
 TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_and_two_character_key, test_full_key_queue,
          test_press_and_release_in_one_task, test_press_beside_the_canvas, test_game_by_touch_alone,
          test_offline_after_first_load, test_new_version_served, test_no_2d_context, test_page_rests_while_waiting,
+         test_page_hygiene,
          *screens_test.TESTS, *finger_test.TESTS]
 OWN_SERVER = (test_offline_after_first_load, test_new_version_served)  # given the site's folder
 
