@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The game's web site played in headless Chromium. Builds the site
+# The game's web site played in headless Chromium, headless Firefox ESR and
+# WebKitGTK (web_game_test.py says which tests run where). Builds the site
 # (tools/build-web.sh, warnings as errors) and the native tool that draws the expected first
 # pictures in the given native test build (default: build, configured with
 # FIVE_TESTS=ON), then runs every test, or those named.
-# Usage: tests/web/run.sh [NATIVE_BUILD_DIR [TEST...]]
+# Usage: tests/web/run.sh [NATIVE_BUILD_DIR [[ENGINE:]TEST...]]
+# FIVE_WEB_ENGINES (default "chromium firefox webkit") chooses the engines.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=${1:-build}

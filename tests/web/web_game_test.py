@@ -1,20 +1,28 @@
 #!/usr/bin/python3
-"""The game's web site (build-web/site) played in headless Chromium, served
-on 127.0.0.1, driven over the DevTools protocol, its canvas read back.
+"""The game's web site (build-web/site), served on 127.0.0.1, played in
+three engines, each driven by the small client of its protocol:
+- headless Chromium over the DevTools protocol (devtools.py): every test;
+- headless Firefox ESR over WebDriver BiDi (bidi.py): the tests of
+  EVERY_ENGINE;
+- WebKitGTK's MiniBrowser under its WebKitWebDriver in a private Xvfb, over
+  classic WebDriver (webdriver.py): those of EVERY_ENGINE that need no touch.
+Each client's module says what its driver cannot do.
 
-Where headless Chromium differs from a person's browser:
-- input comes from Input.dispatch*Event into the renderer's input pipeline,
-  not from a mouse, a touch screen or a keyboard through the system; touch
-  events are sent to a page on a machine without a touch screen;
-- the device pixel ratio is 1, and 2 only as emulated (Emulation.setDeviceMetricsOverride);
-- the window is resized through Browser.setWindowBounds, with no window
-  manager; the canvas is drawn in software (--disable-gpu);
+Where these differ from a person's browser:
+- input comes from the protocol into the browser's input pipeline, not from
+  a mouse, a touch screen or a keyboard through the system; touch events are
+  sent to a page on a machine without a touch screen;
+- the device pixel ratio is 1, and more only as emulated (Chromium's
+  Emulation.setDeviceMetricsOverride, BiDi's browsingContext.setViewport);
+- Chromium's window is resized through Browser.setWindowBounds, with no
+  window manager; pictures are drawn in software;
 - "offline" is the site's server stopped, not a lost network connection;
 - the page is always visible, so timers are never throttled as in a hidden tab.
 
-Usage: web_game_test.py SITE_DIR RESULTS_DIR [TEST...]
+Usage: web_game_test.py SITE_DIR RESULTS_DIR [[ENGINE:]TEST...]
 RESULTS_DIR holds the expected pictures that first_picture_ppm drew
 (first_picture.ppm, crosses.ppm); a failing test leaves its pictures there.
+FIVE_WEB_ENGINES (default "chromium firefox webkit") chooses the engines.
 Prints one line per test and ends with status 1 when any failed.
 """
 
@@ -26,8 +34,10 @@ import tempfile
 import time
 import traceback
 
+import bidi
 import devtools
 import process_cpu
+import webdriver
 import finger_test
 import screens_test
 from game_page import (Game, Pictures, Site, TestFailure, check, exact_cross, has_cross, has_nought,
@@ -72,7 +82,8 @@ def test_won_game(browser, site, pictures):
         game.page.key("x", "KeyX", 88, text="x")
         status = game.wait_for_exit()
         check(status == "The program ended with status 0.", f"status: {status!r}")
-        check(("log", "1 VOITTI!") in game.page.console_messages(), "the result line is not in the console")
+        if hasattr(game.page, "console_messages"):
+            check(("log", "1 VOITTI!") in game.page.console_messages(), "the result line is not in the console")
         game.page.browser.pump(0.2)  # whatever the page reports as it ends
         check(not game.page.errors(), f"errors reported by the page: {game.page.errors()}")
     finally:
@@ -264,13 +275,13 @@ def test_new_version_served(browser, site_dir, pictures):
         shutil.rmtree(served, ignore_errors=True)
 
 
-# Counts the timers that the page sets: the game sets one each time it goes
-# to sleep, so their count is how often it woke.
-COUNT_TIMERS = """
-  window.timersSet = 0;
-  const setTimer = window.setTimeout;
-  window.setTimeout = function (...args) { ++window.timersSet; return setTimer.apply(this, args); };
-"""
+# Counts the timers that the page sets from now on: the game sets one each
+# time it goes to sleep, so their count is how often it woke.
+COUNT_TIMERS = """(() => {
+    window.timersSet = 0;
+    const setTimer = window.setTimeout;
+    window.setTimeout = function (...args) { ++window.timersSet; return setTimer.apply(this, args); };
+  })()"""
 
 
 def test_page_rests_while_waiting(browser, site, pictures):
@@ -279,12 +290,13 @@ def test_page_rests_while_waiting(browser, site, pictures):
     # still gives its exact cross. Judged on CPU time, not on a duration: a
     # busy machine does not change the verdict. Beside a person's browser,
     # the page here is never hidden, where its timers would be slowed.
-    game = Game(browser, site, before_load=[COUNT_TIMERS])
+    game = Game(browser, site)
     try:
         game.first_picture_shown(pictures.first)
-        time.sleep(0.3)
+        game.page.evaluate(COUNT_TIMERS)
+        time.sleep(1)  # the browser's own work for a new page done
         renderers = browser.page_processes()
-        check(renderers, "no renderer process found")
+        check(renderers, "no process of the page found")
         timers = game.page.evaluate("timersSet")
         cpu = process_cpu.cpu_seconds(renderers)
         started = time.monotonic()
@@ -379,9 +391,27 @@ def test_no_2d_context(browser, site, pictures):
 TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_and_two_character_key, test_full_key_queue,
          test_press_and_release_in_one_task, test_press_beside_the_canvas, test_game_by_touch_alone,
          test_offline_after_first_load, test_new_version_served, test_no_2d_context, test_page_rests_while_waiting,
-         test_page_hygiene,
-         *screens_test.TESTS, *finger_test.TESTS]
+         test_page_hygiene, *screens_test.TESTS, *finger_test.TESTS]
 OWN_SERVER = (test_offline_after_first_load, test_new_version_served)  # given the site's folder
+# What every engine must do: the first picture, presses and their crosses, an
+# Esc game, keys and the status, a whole game without errors, the page at
+# rest; touch where the driver gives real touch events.
+EVERY_ENGINE = [test_first_picture, test_esc_game, test_won_game, test_occupied_cell_and_two_character_key,
+                test_page_rests_while_waiting, test_game_by_touch_alone, finger_test.test_finger_takes_the_cell_where_it_lifts]
+NEEDS_TOUCH = (test_game_by_touch_alone, finger_test.test_finger_takes_the_cell_where_it_lifts)
+ENGINES = {"chromium": (devtools.Browser, devtools.Page, TESTS),
+           "firefox": (bidi.Browser, bidi.Page, EVERY_ENGINE),
+           "webkit": (webdriver.Browser, webdriver.Page, EVERY_ENGINE)}
+CLIENT_ERRORS = (TestFailure, devtools.DevToolsError, bidi.BidiError, webdriver.WebDriverError)
+
+
+def chosen_tests(engine, page_class, tests, names):
+    """The engine's tests that its driver can run, or those of them named
+    (TEST, or ENGINE:TEST)."""
+    runnable = [t for t in tests if page_class.can_touch or t not in NEEDS_TOUCH]
+    if not names:
+        return runnable
+    return [t for t in runnable if t.__name__ in names or f"{engine}:{t.__name__}" in names]
 
 
 def main():
@@ -389,29 +419,42 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     site_dir, results = sys.argv[1:3]
-    chosen = [t for t in TESTS if len(sys.argv) == 3 or t.__name__ in sys.argv[3:]]
+    names = sys.argv[3:]
+    engines = os.environ.get("FIVE_WEB_ENGINES", "chromium firefox webkit").split()
     pictures = Pictures(results)
     site = Site(site_dir)
-    browser = devtools.Browser()
-    failed = []
+    passed, failed = 0, []
     try:
-        for test in chosen:
+        for engine in engines:
+            browser_class, page_class, tests = ENGINES[engine]
+            chosen = chosen_tests(engine, page_class, tests, names)
+            if not chosen:
+                continue
             started = time.monotonic()
+            browser = browser_class()  # one browser for all of the engine's tests
+            print(f"{engine}: started in {time.monotonic() - started:.1f} s", flush=True)
             try:
-                test(browser, site_dir if test in OWN_SERVER else site, pictures)
-                print(f"PASS {test.__name__} ({time.monotonic() - started:.1f} s)", flush=True)
-            except (TestFailure, devtools.DevToolsError) as failure:
-                failed.append(test.__name__)
-                print(f"FAIL {test.__name__}: {failure}", flush=True)
-            except Exception:
-                failed.append(test.__name__)
-                print(f"FAIL {test.__name__}:\n{traceback.format_exc()}", flush=True)
+                for test in chosen:
+                    name = f"{engine}:{test.__name__}"
+                    started = time.monotonic()
+                    try:
+                        test(browser, site_dir if test in OWN_SERVER else site, pictures)
+                        passed += 1
+                        print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
+                    except CLIENT_ERRORS as failure:
+                        failed.append(name)
+                        print(f"FAIL {name}: {failure}", flush=True)
+                    except Exception:
+                        failed.append(name)
+                        print(f"FAIL {name}:\n{traceback.format_exc()}", flush=True)
+            finally:
+                browser.close()
     finally:
-        browser.close()
         site.stop()
-    print(f"web tests: {len(chosen) - len(failed)} of {len(chosen)} passed"
-          + (f"; failed: {' '.join(failed)}" if failed else ""))
-    return 1 if failed else 0
+    if failed:
+        print(f"failed: {' '.join(failed)}")
+    print(f"web: {passed} passed, {len(failed)} failed")
+    return 1 if failed or not passed else 0
 
 
 if __name__ == "__main__":
