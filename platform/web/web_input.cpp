@@ -23,9 +23,10 @@ struct Poll {
 };
 
 // A change of the input state wakes the game at once; the timer is only a
-// safety net, long enough that a page left alone wakes the game a few times
-// a second at most.
-constexpr int WaitAtMostMs = 250;
+// safety net, long enough that a page left alone wakes the game once a
+// second: each wake costs the browser a task, about a millisecond of CPU in
+// Firefox and WebKit.
+constexpr int WaitAtMostMs = 1000;
 
 Poll LeftPoll;
 Poll KeyPoll;
