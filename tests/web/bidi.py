@@ -20,7 +20,10 @@ import time
 
 import websocket
 
+import browser_process
+import polling
 import process_cpu
+import webdriver_actions as actions
 
 FIREFOX = os.environ.get("FIVE_FIREFOX", "/usr/bin/firefox-esr")
 
@@ -45,9 +48,6 @@ PREFERENCES = {
     "services.settings.server": "http://127.0.0.1:9/",
     "dom.input_events.security.minNumTicks": 0,
 }
-
-# Keys as WebDriver names them.
-KEYS = {"Escape": "\ue00c", "Enter": "\ue007", "ArrowUp": "\ue013"}
 
 
 class BidiError(Exception):
@@ -100,43 +100,37 @@ class Browser:
                 pass
             self.socket.close()
         finally:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            browser_process.stop(self.process)
             shutil.rmtree(self.profile, ignore_errors=True)
+
+    def _receive(self, timeout):
+        """The next message within this time, or None; events are kept."""
+        self.socket.settimeout(max(timeout, 0.001))
+        try:
+            message = json.loads(self.socket.recv())
+        except websocket.WebSocketTimeoutException:
+            return None
+        if message.get("type") == "event":
+            self.events.append((message["method"], message["params"]))
+        return message
 
     def send(self, method, params=None, timeout=30):
         self.next_id += 1
         self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params or {}}))
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            self.socket.settimeout(max(deadline - time.monotonic(), 0.001))
-            try:
-                message = json.loads(self.socket.recv())
-            except websocket.WebSocketTimeoutException:
-                continue
-            if message.get("id") == self.next_id:
+            message = self._receive(deadline - time.monotonic())
+            if message and message.get("id") == self.next_id:
                 if message.get("type") == "error":
                     raise BidiError(f"{method}: {message.get('error')}: {message.get('message')}")
                 return message.get("result", {})
-            if message.get("type") == "event":
-                self.events.append((message["method"], message["params"]))
         raise BidiError(f"{method}: no answer in {timeout} s")
 
     def pump(self, seconds):
         """Takes in the events that arrive within this time."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            self.socket.settimeout(max(deadline - time.monotonic(), 0.001))
-            try:
-                message = json.loads(self.socket.recv())
-            except websocket.WebSocketTimeoutException:
-                continue
-            if message.get("type") == "event":
-                self.events.append((message["method"], message["params"]))
+            self._receive(deadline - time.monotonic())
 
     def new_page(self, width=800, height=700):
         user_context = self.send("browser.createUserContext")["userContext"]
@@ -204,17 +198,7 @@ class Page:
         self.send("browsingContext.setViewport", params)
 
     def wait_for(self, expression, timeout=10, interval=0.02, await_promise=False):
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                value = self.evaluate(expression, await_promise)
-            except BidiError:  # the page is between two documents
-                value = None
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise BidiError(f"timed out after {timeout} s waiting for: {expression}")
-            time.sleep(interval)
+        return polling.wait_for(self, expression, timeout, interval, await_promise, BidiError)
 
     def errors(self):
         return [f"{params.get('type')}: {params.get('text')}" for method, params in self.browser.events
@@ -225,40 +209,23 @@ class Page:
     def _act(self, *sources):
         self.send("input.performActions", {"context": self.context, "actions": list(sources)})
 
-    @staticmethod
-    def _pointer(name, kind, actions):
-        return {"type": "pointer", "id": name, "parameters": {"pointerType": kind}, "actions": actions}
-
-    @staticmethod
-    def _move(x, y):
-        return {"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport"}
-
     def mouse(self, kind, x, y, buttons):
-        actions = [self._move(x, y)]
-        if kind == "press":
-            actions.append({"type": "pointerDown", "button": 0})
-        elif kind == "release":
-            actions.append({"type": "pointerUp", "button": 0})
-        self._act(self._pointer("mouse", "mouse", actions))
+        self._act(actions.mouse(kind, x, y))
 
     def click(self, x, y):
-        self._act(self._pointer("mouse", "mouse", [self._move(x, y), {"type": "pointerDown", "button": 0},
-                                                   {"type": "pointerUp", "button": 0}]))
+        self._act(actions.click(x, y))
 
     def touch_down(self, finger, x, y):
-        self._act(self._pointer(f"finger{finger}", "touch", [self._move(x, y), {"type": "pointerDown", "button": 0}]))
+        self._act(actions.pointer(f"finger{finger}", "touch", [actions.move(x, y), actions.DOWN]))
 
     def touch_move(self, finger, x, y):
-        self._act(self._pointer(f"finger{finger}", "touch", [self._move(x, y)]))
+        self._act(actions.pointer(f"finger{finger}", "touch", [actions.move(x, y)]))
 
     def touch_up(self, finger):
-        self._act(self._pointer(f"finger{finger}", "touch", [{"type": "pointerUp", "button": 0}]))
+        self._act(actions.pointer(f"finger{finger}", "touch", [actions.UP]))
 
     def tap(self, x, y):
-        self._act(self._pointer("finger0", "touch", [self._move(x, y), {"type": "pointerDown", "button": 0},
-                                                     {"type": "pointerUp", "button": 0}]))
+        self._act(actions.pointer("finger0", "touch", [actions.move(x, y), actions.DOWN, actions.UP]))
 
     def key(self, key, code, key_code, text=None):
-        value = KEYS.get(key, text or key)
-        self._act({"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": value},
-                                                                {"type": "keyUp", "value": value}]})
+        self._act(actions.key(key, text))

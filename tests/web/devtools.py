@@ -16,6 +16,8 @@ import time
 
 import websocket
 
+import browser_process
+import polling
 import process_cpu
 
 CHROMIUM = os.environ.get("FIVE_CHROMIUM", "/usr/bin/chromium")
@@ -68,12 +70,7 @@ class Browser:
         try:
             self.socket.close()
         finally:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            browser_process.stop(self.process)
             shutil.rmtree(self.profile, ignore_errors=True)
 
     def _receive(self, timeout):
@@ -165,19 +162,7 @@ class Page:
                                                       "bounds": {"width": width, "height": height}})
 
     def wait_for(self, expression, timeout=10, interval=0.02, await_promise=False):
-        """Evaluates until the expression (or its promise's value) is truthy;
-        returns its value."""
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                value = self.evaluate(expression, await_promise)
-            except DevToolsError:  # the page is between two documents
-                value = None
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise DevToolsError(f"timed out after {timeout} s waiting for: {expression}")
-            time.sleep(interval)
+        return polling.wait_for(self, expression, timeout, interval, await_promise, DevToolsError)
 
     def emulate_screen(self, width, height, ratio, mobile):
         """A device's screen: its size in CSS pixels and its device pixels per

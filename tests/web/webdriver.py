@@ -27,12 +27,12 @@ import time
 import urllib.error
 import urllib.request
 
+import browser_process
+import polling
 import process_cpu
+import webdriver_actions as actions
 
 DRIVER = os.environ.get("FIVE_WEBKIT_DRIVER", "/usr/bin/WebKitWebDriver")
-
-# Keys as WebDriver names them.
-KEYS = {"Escape": "\ue00c", "Enter": "\ue007", "ArrowUp": "\ue013"}
 
 # Put in right after a page has loaded: keeps what the page reports as errors.
 CATCH_ERRORS = """
@@ -116,13 +116,8 @@ class Browser:
                 except (OSError, WebDriverError):
                     pass
         finally:
-            for process in (self.process, self.xvfb):
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            browser_process.stop(self.process)
+            browser_process.stop(self.xvfb)
             shutil.rmtree(self.home, ignore_errors=True)
 
     def pump(self, seconds):
@@ -173,17 +168,7 @@ class Page:
         self.command("POST", "/window/rect", {"width": width, "height": height})
 
     def wait_for(self, expression, timeout=10, interval=0.02, await_promise=False):
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                value = self.evaluate(expression, await_promise)
-            except WebDriverError:
-                value = None
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise WebDriverError(f"timed out after {timeout} s waiting for: {expression}")
-            time.sleep(interval)
+        return polling.wait_for(self, expression, timeout, interval, await_promise, WebDriverError)
 
     def errors(self):
         return self.evaluate("window.pageErrors || ['the page lost its error listeners']")
@@ -192,30 +177,14 @@ class Page:
     def _act(self, *sources):
         self.command("POST", "/actions", {"actions": list(sources)})
 
-    @staticmethod
-    def _mouse(actions):
-        return {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": actions}
-
-    @staticmethod
-    def _move(x, y):
-        return {"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport"}
-
     def mouse(self, kind, x, y, buttons):
-        actions = [self._move(x, y)]
-        if kind == "press":
-            actions.append({"type": "pointerDown", "button": 0})
-        elif kind == "release":
-            actions.append({"type": "pointerUp", "button": 0})
-        self._act(self._mouse(actions))
+        self._act(actions.mouse(kind, x, y))
 
     def click(self, x, y):
-        self._act(self._mouse([self._move(x, y), {"type": "pointerDown", "button": 0},
-                               {"type": "pointerUp", "button": 0}]))
+        self._act(actions.click(x, y))
 
     def tap(self, x, y):
         raise WebDriverError("WebKitGTK's driver gives no touch events")
 
     def key(self, key, code, key_code, text=None):
-        value = KEYS.get(key, text or key)
-        self._act({"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": value},
-                                                                {"type": "keyUp", "value": value}]})
+        self._act(actions.key(key, text))
