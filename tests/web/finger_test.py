@@ -5,7 +5,7 @@ phone screen, on a machine with no touch screen."""
 import base64
 import time
 
-from game_page import CELL_HEIGHT, CELL_WIDTH, WIDTH, Game, TestFailure, check, exact_cross, has_cross, still
+from game_page import CELL_HEIGHT, CELL_WIDTH, WIDTH, Game, TestFailure, check, check_exact_cross, has_cross, still
 
 PHONE_SIDEWAYS = (844, 390, 3, True)
 ZOOM = 4  # picture pixels to the magnifier's buffer pixels (finger.js)
@@ -63,7 +63,7 @@ def test_finger_takes_the_cell_where_it_lifts(browser, site, pictures):
         check(still(game, pictures.first, 0.2), "a finger that is still down took a cell")
         game.page.touch_up(0)
         picture = game.wait_for_cross(6, 5)
-        check(exact_cross(picture, pictures.crosses, 6, 5), "the cross in (6, 5) is not exact")
+        check_exact_cross(picture, pictures, 6, 5)
         check(not has_cross(picture, 3, 5), "the cell where the finger landed was taken too")
         game.page.wait_for("document.getElementById('magnifier').hidden", timeout=2)
         # Slid off the board and lifted: nothing.
@@ -113,7 +113,7 @@ def test_mouse_takes_its_cell_where_pressed(browser, site, pictures):
         check(marker_hidden(game), "the mouse shows the finger's marker")
         game.page.mouse("release", *released, 0)
         picture = game.wait_for_cross(4, 12)
-        check(exact_cross(picture, pictures.crosses, 4, 12), "the cross in (4, 12) is not exact")
+        check_exact_cross(picture, pictures, 4, 12)
         check(not has_cross(picture, 7, 12), "the cell where the mouse was released was taken")
     finally:
         game.close()

@@ -119,8 +119,29 @@ def cell_pixels(rgb, i, j):
                     for y in range(top, top + CELL_HEIGHT + 1))
 
 
-def exact_cross(rgb, crosses, i, j):
-    return cell_pixels(rgb, i, j) == cell_pixels(crosses, i, j)
+def check_exact_cross(rgb, pictures, i, j, what=""):
+    """Fails unless the cell shows exactly its cross (see exact_cross); the
+    failure leaves the picture shown in the results folder."""
+    if exact_cross(rgb, pictures, i, j):
+        return
+    path = os.path.join(pictures.results, f"cross_{i}_{j}.actual.png")
+    os.makedirs(pictures.results, exist_ok=True)
+    write_png(path, rgb)
+    shown, cross = cell_pixels(rgb, i, j), cell_pixels(pictures.crosses, i, j)
+    size = CELL_WIDTH + 1
+    differing = [(k // 3 % size, k // 3 // size) for k in range(0, len(shown), 3) if shown[k:k + 3] != cross[k:k + 3]]
+    raise TestFailure(f"{what}the cross in ({i}, {j}) is not exact: {len(differing)} of its pixels differ"
+                      f" from the cross alone, first (from the cell's corner) {differing[:5]}; picture: {path}")
+
+
+def exact_cross(rgb, pictures, i, j):
+    """The cell shows exactly its cross; or, where the computer's answer
+    took the same cell, exactly its cross and the computer's ellipse."""
+    shown, cross = cell_pixels(rgb, i, j), cell_pixels(pictures.crosses, i, j)
+    if shown == cross:
+        return True
+    ellipse = cell_pixels(pictures.first, 10, 10)  # the computer's first mark
+    return shown == bytes(a | b for a, b in zip(cross, ellipse))
 
 
 # The game's picture as the page keeps it (board_view.js), in runs of one

@@ -9,7 +9,7 @@ import time
 
 from PIL import Image
 
-from game_page import CELL_HEIGHT, CELL_WIDTH, HEIGHT, WIDTH, Game, TestFailure, check, exact_cross, has_cross
+from game_page import CELL_HEIGHT, CELL_WIDTH, HEIGHT, WIDTH, Game, TestFailure, check, check_exact_cross, has_cross
 
 # name, CSS width and height, device pixels per CSS pixel, a mobile device,
 # where the panel goes, and the goal: a test of the board's CSS box.
@@ -64,7 +64,8 @@ def check_shown_board(game, name, layout, picture, results):
           f"{name}: a drawing buffer of {width} x {height} for a box of {layout['canvas'][2:]} CSS pixels"
           f" at {ratio} device pixels each")
     shot = Image.open(io.BytesIO(game.page.screenshot(*layout["canvas"]))).convert("RGB")
-    check(shot.size == (width, height), f"{name}: a screenshot of {shot.size} device pixels for a buffer of {width} x {height}")
+    check(shot.size == (width, height),
+          f"{name}: a screenshot of {shot.size} device pixels for a buffer of {width} x {height}")
     path = f"{results}/{name.replace(' ', '_')}.shown.png"
     colours = {colour for _, colour in shot.getcolors(maxcolors=1 << 24)}
     if not colours <= {(0, 0, 0), (255, 255, 255)}:
@@ -100,7 +101,7 @@ def test_board_fills_each_screen(browser, site, pictures):
                 before = game.picture()
                 game.page.click(*game.cell_point(i, j, dx, dy))
                 after = game.wait_for_cross(i, j)
-                check(exact_cross(after, pictures.crosses, i, j), f"{name}: the cross in ({i}, {j}) is not exact")
+                check_exact_cross(after, pictures, i, j, f"{name}: ")
                 others = [(a, b) for a in range(1, 21) for b in range(1, 21)
                           if (a, b) != (i, j) and has_cross(after, a, b) != has_cross(before, a, b)]
                 check(not others, f"{name}: a click in ({i}, {j}) also marked {others}")

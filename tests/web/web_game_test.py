@@ -40,7 +40,7 @@ import process_cpu
 import webdriver
 import finger_test
 import screens_test
-from game_page import (Game, Pictures, Site, TestFailure, check, exact_cross, has_cross, has_nought,
+from game_page import (Game, Pictures, Site, TestFailure, check, check_exact_cross, has_cross, has_nought,
                        picture_difference, still)
 
 NOT_IN_GRAPHICS_MODE = "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)"
@@ -307,8 +307,45 @@ def test_page_rests_while_waiting(browser, site, pictures):
         check(cpu <= 0.05 * wall, f"the waiting page's processes used {cpu:.2f} s of CPU in {wall:.1f} s")
         check(wakes <= 5 * wall, f"the waiting game woke {wakes} times in {wall:.1f} s")
         picture = game.mark(6, 7)
-        check(exact_cross(picture, pictures.crosses, 6, 7) or has_nought(picture, 6, 7),
-              "the cross in (6, 7) is not drawn exactly")
+        check_exact_cross(picture, pictures, 6, 7)
+    finally:
+        game.close()
+
+
+# Ends a held press as the page hears it without a release: the pointer
+# leaving the page with no button held, the page losing the focus, a move
+# with no button held. Sent from the page itself: the protocols cannot move
+# a pointer out of the window or take the focus away.
+PRESS_ENDINGS = {
+    "the pointer leaving the page": "document.documentElement.dispatchEvent(new MouseEvent('mouseout',"
+                                    " {bubbles: true, buttons: 0, relatedTarget: null}))",
+    "a lost focus": "window.dispatchEvent(new FocusEvent('blur'))",
+    "a move with no button held": "document.documentElement.dispatchEvent(new MouseEvent('mousemove',"
+                                  " {bubbles: true, buttons: 0, clientX: 5, clientY: 5}))",
+}
+
+
+def test_held_press_ended_without_its_release(browser, site, pictures):
+    # With the page's timers stopped only the input state can wake the game:
+    # each way of ending a held press must, and the game then draws the
+    # press's cross.
+    game = Game(browser, site)
+    try:
+        game.first_picture_shown(pictures.first)
+        game.page.evaluate("(() => { window.setTimeout = () => 0; })()")
+        cells = [(i, 17) for i in range(1, 21, 2)]
+        for what, ending in PRESS_ENDINGS.items():
+            i, j = game.empty_cell(cells)
+            x, y = game.cell_point(i, j)
+            game.page.mouse("move", x, y, 0)
+            game.page.mouse("press", x, y, 1)
+            check(still(game, game.picture(), 0.2), "a press drew its cross before its release")
+            game.page.evaluate(ending)
+            try:
+                game.wait_for_cross(i, j)
+            except TestFailure:
+                raise TestFailure(f"a press ended by {what} never gave its cross")
+            game.page.mouse("release", x, y, 0)  # the browser's own state, for the next press
     finally:
         game.close()
 
@@ -388,16 +425,18 @@ def test_no_2d_context(browser, site, pictures):
         game.close()
 
 
-TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_and_two_character_key, test_full_key_queue,
-         test_press_and_release_in_one_task, test_press_beside_the_canvas, test_game_by_touch_alone,
-         test_offline_after_first_load, test_new_version_served, test_no_2d_context, test_page_rests_while_waiting,
-         test_page_hygiene, *screens_test.TESTS, *finger_test.TESTS]
+TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_and_two_character_key,
+         test_full_key_queue, test_press_and_release_in_one_task, test_press_beside_the_canvas,
+         test_game_by_touch_alone, test_offline_after_first_load, test_new_version_served, test_no_2d_context,
+         test_page_rests_while_waiting, test_page_hygiene, test_held_press_ended_without_its_release,
+         *screens_test.TESTS, *finger_test.TESTS]
 OWN_SERVER = (test_offline_after_first_load, test_new_version_served)  # given the site's folder
 # What every engine must do: the first picture, presses and their crosses, an
 # Esc game, keys and the status, a whole game without errors, the page at
 # rest; touch where the driver gives real touch events.
 EVERY_ENGINE = [test_first_picture, test_esc_game, test_won_game, test_occupied_cell_and_two_character_key,
-                test_page_rests_while_waiting, test_game_by_touch_alone, finger_test.test_finger_takes_the_cell_where_it_lifts]
+                test_page_rests_while_waiting, test_held_press_ended_without_its_release, test_game_by_touch_alone,
+                finger_test.test_finger_takes_the_cell_where_it_lifts]
 NEEDS_TOUCH = (test_game_by_touch_alone, finger_test.test_finger_takes_the_cell_where_it_lifts)
 ENGINES = {"chromium": (devtools.Browser, devtools.Page, TESTS),
            "firefox": (bidi.Browser, bidi.Page, EVERY_ENGINE),
