@@ -76,23 +76,26 @@ def test_finger_takes_the_cell_where_it_lifts(browser, site, pictures):
         game.page.touch_up(0)
         check(still(game, before), "a finger lifted off the board took a cell")
         # A second finger changes nothing: its moves and its lift take no cell,
-        # and the first finger's lift still takes its own.
-        first, second = game.cell_point(9, 3), game.cell_point(12, 7)
+        # and the first finger's lift still takes its own. (Empty cells: the
+        # computer's answers may have taken any.)
+        i, j = game.empty_cell([(9, 3), (9, 1), (7, 1)], before)
+        first, second = game.cell_point(i, j), game.cell_point(12, 7)
         game.page.touch_down(0, *first)
         game.page.touch_down(1, *second)
         game.page.touch_move(1, *game.cell_point(13, 7))
-        magnifier_shows(game, before, first, 9, 3)
+        magnifier_shows(game, before, first, i, j)
         game.page.touch_up(1)
         check(still(game, before), "a second finger's lift took a cell")
-        magnifier_shows(game, before, first, 9, 3)
+        magnifier_shows(game, before, first, i, j)
         game.page.touch_up(0)
-        picture = game.wait_for_cross(9, 3)
+        picture = game.wait_for_cross(i, j)
         check(not has_cross(picture, 12, 7) and not has_cross(picture, 13, 7), "the second finger took a cell")
         # The first finger lifted before the second: the second takes nothing.
-        game.page.touch_down(0, *game.cell_point(15, 3))
+        i, j = game.empty_cell([(15, 3), (17, 3), (19, 3)], picture)
+        game.page.touch_down(0, *game.cell_point(i, j))
         game.page.touch_down(1, *game.cell_point(15, 9))
         game.page.touch_up(0)
-        picture = game.wait_for_cross(15, 3)
+        picture = game.wait_for_cross(i, j)
         game.page.touch_up(1)
         check(still(game, picture), "the second finger's lift, after the first's, took a cell")
     finally:

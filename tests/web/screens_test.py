@@ -96,9 +96,11 @@ def test_board_fills_each_screen(browser, site, pictures):
             check_arrangement(name, layout, where)
             check_shown_board(game, name, layout, picture, pictures.results)
             # A click just inside a cell's top-left corner, and one just inside
-            # another's bottom-right corner, as the board shows them.
-            for i, j, dx, dy in [(1 + 2 * n, 3, 1.5, 1.5), (2 + 2 * n, 18, CELL_WIDTH - 1.5, CELL_HEIGHT - 1.5)]:
+            # another's bottom-right corner, as the board shows them; on empty
+            # cells, as the computer's answers may have taken any.
+            for row, dx, dy in [(3, 1.5, 1.5), (18, CELL_WIDTH - 1.5, CELL_HEIGHT - 1.5)]:
                 before = game.picture()
+                i, j = game.empty_cell([(i, row) for i in range(1 + n, 21, 5)], before)
                 game.page.click(*game.cell_point(i, j, dx, dy))
                 after = game.wait_for_cross(i, j)
                 check_exact_cross(after, pictures, i, j, f"{name}: ")
