@@ -1,12 +1,15 @@
 #!/usr/bin/python3
-"""The web site's figures, measured in headless Chromium (the DevTools client
-of tests/web): load to the first picture, a press to its cross on the canvas,
-CPU while the game waits, and the site's size gzipped.
+"""The web site's figures in each engine that the web tests play it in
+(headless Chromium, headless Firefox ESR, WebKitGTK in Xvfb; the tests'
+clients drive them): load to the first picture, a press to its cross on the
+board, CPU while the game waits, and the site's size gzipped.
 
 Usage: web_bench.py SITE_DIR
 Standard output: one row per figure, tab-separated: what, figure, goal, met.
-Each figure is measured in the page itself (performance.now), at its own
-canvas updates, so the time of reading the canvas back is not counted."""
+Times are measured in the page itself (performance.now): the load to the
+page's own "first picture" mark, a press to the board's update that shows
+its cross; so the time of the protocols' round trips is not counted.
+FIVE_WEB_ENGINES (default "chromium firefox webkit") chooses the engines."""
 
 import gzip
 import os
@@ -15,58 +18,69 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+import bidi  # noqa: E402
 import devtools  # noqa: E402
-from web_game_test import Game, Site, has_cross, has_nought, rgb_of  # noqa: E402
+import process_cpu  # noqa: E402
+import webdriver  # noqa: E402
+from game_page import Game, Site, has_cross, has_nought  # noqa: E402
 
+ENGINES = {"chromium": ("headless Chromium", devtools.Browser), "firefox": ("headless Firefox ESR", bidi.Browser),
+           "webkit": ("WebKitGTK in Xvfb", webdriver.Browser)}
 LOADS = 5
 MOVES = 20           # goal: at least 15
 PRESS_GOAL_MS = 8
-IDLE_SECONDS = 5
-CPU_GOAL_PERCENT = 10
+IDLE_SECONDS = 10
+CPU_GOAL_PERCENT = 1
 SIZE_GOAL_KB = 100
 
-# Notes the time of every canvas update and of the first one that shows the
-# grid (the corner pixel (0, 0) white), and of each press.
-HOOKS = """
-  window.benchPresents = [];
-  window.benchPresses = [];
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    put.apply(this, args);
-    const now = performance.now();
-    benchPresents.push(now);
-    if (window.benchFirstPicture === undefined && this.getImageData(0, 0, 1, 1).data[0] === 255)
-      window.benchFirstPicture = now;
-  };
-  window.benchReleases = [];
-  addEventListener('mousedown', () => benchPresses.push(performance.now()), true);
-  addEventListener('mouseup', () => benchReleases.push(performance.now()), true);
-"""
+# Put in once the page has loaded: notes the time of each update of the
+# board (board_view.js) and of each press.
+HOOKS = """(() => {
+    window.benchPresents = [];
+    window.benchPresses = [];
+    const put = BoardView.put;
+    BoardView.put = function (...args) {
+      put.apply(this, args);
+      benchPresents.push(performance.now());
+    };
+    addEventListener('mousedown', () => benchPresses.push(performance.now()), true);
+  })()"""
+# Counts the timers that the page sets from now on: the game sets one each
+# time it goes to sleep, so their count is how often it woke.
+COUNT_TIMERS = """(() => {
+    window.timersSet = 0;
+    const setTimer = window.setTimeout;
+    window.setTimeout = function (...args) { ++window.timersSet; return setTimer.apply(this, args); };
+  })()"""
+FIRST_PICTURE = "performance.getEntriesByName('first picture').map((mark) => mark.startTime)[0]"
 
 
 def row(what, figure, goal, met):
     print(f"{what}\t{figure}\t{goal}\t{met}", flush=True)
 
 
-def load_to_first_picture(browser, site):
+def load_to_first_picture(browser, site_dir):
     times = []
-    for _ in range(LOADS):  # each in a fresh context: nothing cached
-        game = Game(browser, site, before_load=[HOOKS])
+    for _ in range(LOADS):  # each from a server of its own: a new origin, nothing cached
+        site = Site(site_dir)
+        game = Game(browser, site)
         try:
-            times.append(game.page.wait_for("window.benchFirstPicture"))
+            times.append(game.page.wait_for(FIRST_PICTURE))
         finally:
             game.close()
+            site.stop()
     return statistics.median(times), min(times), max(times)
 
 
 def press_to_cross(browser, site):
-    """From the mousedown to the canvas update that shows its cross. The game
-    marks a cell at the press's release, so this includes the time between
-    the two events of a click as Input.dispatchMouseEvent sends them (about a
+    """From the mousedown to the board's update that shows its cross. The
+    game marks a cell at the press's release, so this includes the time
+    between the two events of a click as the protocol sends them (about a
     millisecond here); a person's own click holds longer."""
-    game = Game(browser, site, before_load=[HOOKS])
+    game = Game(browser, site)
     try:
-        game.page.wait_for("window.benchFirstPicture")
+        game.page.wait_for(FIRST_PICTURE)
+        game.page.evaluate(HOOKS)
         delays = []
         # Cells with odd column and odd row: no two touch, so the person's
         # crosses never make five and the game goes on.
@@ -78,62 +92,85 @@ def press_to_cross(browser, site):
             if has_cross(picture, i, j) or has_nought(picture, i, j):
                 continue
             presents = game.page.evaluate("benchPresents.length")
-            x, y = game.cell_point(i, j)
-            game.page.click(x, y)
-            picture = game.wait_for_picture(lambda p: has_cross(p, i, j), f"a cross in ({i}, {j})")
-            pressed, released, shown = game.page.evaluate(f"[benchPresses.at(-1), benchReleases.at(-1), benchPresents[{presents}]]")
+            game.page.click(*game.cell_point(i, j))
+            picture = game.wait_for_cross(i, j)
+            pressed, shown = game.page.evaluate(f"[benchPresses.at(-1), benchPresents[{presents}]]")
             delays.append(shown - pressed)
             time.sleep(0.05)
-        return delays, game.page.evaluate("document.getElementById('output').textContent")
+        return delays, game.output()
     finally:
         game.close()
 
 
-def process_tree_cpu_seconds(root_pid):
-    """User and system CPU time of a process and all its descendants."""
-    ticks = os.sysconf("SC_CLK_TCK")
-    children = {}
-    total = 0
-    stats = {}
-    for name in os.listdir("/proc"):
-        if not name.isdigit():
-            continue
-        try:
-            with open(f"/proc/{name}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        stats[int(name)] = fields
-        children.setdefault(int(fields[1]), []).append(int(name))
-    todo = [root_pid]
-    while todo:
-        pid = todo.pop()
-        if pid in stats:
-            total += int(stats[pid][11]) + int(stats[pid][12])
-        todo.extend(children.get(pid, []))
-    return total / ticks
+SETTLE_SECONDS = 3  # for the browser's own work on a new page
+
+
+def cpu_seconds_over(browser, seconds):
+    """CPU seconds of the page's processes and of all the browser's, and the
+    wall-clock seconds they were measured over."""
+    pages = browser.page_processes()
+    everything = process_cpu.descendants(browser.process.pid)
+    page_before, all_before = process_cpu.cpu_seconds(pages), process_cpu.cpu_seconds(everything)
+    started = time.monotonic()
+    time.sleep(seconds)
+    wall = time.monotonic() - started
+    return process_cpu.cpu_seconds(pages) - page_before, process_cpu.cpu_seconds(everything) - all_before, wall
+
+
+def cpu_of_a_blank_page(browser):
+    """The same, with about:blank: what the engine itself costs."""
+    page = browser.new_page()
+    try:
+        page.open("about:blank")
+        time.sleep(SETTLE_SECONDS)
+        pages, whole, wall = cpu_seconds_over(browser, IDLE_SECONDS)
+        return 100 * pages / wall, 100 * whole / wall
+    finally:
+        page.close()
 
 
 def cpu_while_waiting(browser, site):
+    """The share of one core that the page's processes, and all of the
+    browser's, use while the game waits for a click; and the game's wakes
+    a second."""
     game = Game(browser, site)
     try:
-        game.page.wait_for("document.getElementById('status').textContent === 'Playing.'")
-        game.page.send("Performance.enable")
-        time.sleep(1)
-
-        def page_task_seconds():
-            metrics = game.page.send("Performance.getMetrics")["metrics"]
-            return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
-        task_before = page_task_seconds()
-        cpu_before = process_tree_cpu_seconds(browser.process.pid)
-        started = time.monotonic()
-        time.sleep(IDLE_SECONDS)
-        wall = time.monotonic() - started
-        cpu = process_tree_cpu_seconds(browser.process.pid) - cpu_before
-        task = page_task_seconds() - task_before
-        return 100 * task / wall, 100 * cpu / wall
+        game.page.wait_for(FIRST_PICTURE)
+        game.page.evaluate(COUNT_TIMERS)
+        time.sleep(SETTLE_SECONDS)
+        wakes_before = game.page.evaluate("timersSet")
+        page, whole, wall = cpu_seconds_over(browser, IDLE_SECONDS)
+        wakes = game.page.evaluate("timersSet") - wakes_before
+        return 100 * page / wall, 100 * whole / wall, wakes / wall
     finally:
         game.close()
+
+
+def measure(engine, site_dir, site):
+    name, browser_class = ENGINES[engine]
+    browser = browser_class()
+    try:
+        # First, while the browser has no other page behind it.
+        page, whole = cpu_of_a_blank_page(browser)
+        row(f"Web, {name}: beside it, CPU with a blank page ({IDLE_SECONDS} s; the same processes)",
+            f"{page:.2f} % / {whole:.1f} % of one core", "(reported)", "-")
+        page, whole, wakes = cpu_while_waiting(browser, site)
+        row(f"Web, {name}: CPU while the game waits ({IDLE_SECONDS} s; the page's processes / all the browser's)",
+            f"{page:.2f} % / {whole:.1f} % of one core", f"<= {CPU_GOAL_PERCENT} %",
+            "yes" if page <= CPU_GOAL_PERCENT else "NO")
+        row(f"Web, {name}: wake-ups of the waiting game a second", f"{wakes:.1f}", "(reported)", "-")
+        median, low, high = load_to_first_picture(browser, site_dir)
+        row(f"Web, {name}: load to first picture (127.0.0.1, median of {LOADS} cold loads)",
+            f"{median:.0f} ms (from {low:.0f} to {high:.0f})", "(reported)", "-")
+        delays, output = press_to_cross(browser, site)
+        if len(delays) < 15 or output:
+            raise SystemExit(f"{engine}: only {len(delays)} moves measured (output: {output!r})")
+        median = statistics.median(delays)
+        row(f"Web, {name}: press to cross on the board (median of {len(delays)} moves)",
+            f"{median:.1f} ms (from {min(delays):.1f} to {max(delays):.1f})", f"<= {PRESS_GOAL_MS} ms",
+            "yes" if median <= PRESS_GOAL_MS else "NO")
+    finally:
+        browser.close()
 
 
 def site_gzipped_bytes(site_dir):
@@ -147,24 +184,10 @@ def site_gzipped_bytes(site_dir):
 def main():
     site_dir = sys.argv[1]
     site = Site(site_dir)
-    browser = devtools.Browser()
     try:
-        median, low, high = load_to_first_picture(browser, site)
-        row(f"Web: load to first picture (headless Chromium, 127.0.0.1, median of {LOADS} cold loads)",
-            f"{median:.0f} ms (from {low:.0f} to {high:.0f})", "(reported)", "-")
-        delays, output = press_to_cross(browser, site)
-        if len(delays) < 15 or output:
-            raise SystemExit(f"only {len(delays)} moves measured (output: {output!r})")
-        median = statistics.median(delays)
-        row(f"Web: press to cross on the canvas (median of {len(delays)} moves)",
-            f"{median:.1f} ms (from {min(delays):.1f} to {max(delays):.1f})", f"<= {PRESS_GOAL_MS} ms",
-            "yes" if median <= PRESS_GOAL_MS else "NO")
-        page, whole = cpu_while_waiting(browser, site)
-        row(f"Web: CPU while the game waits ({IDLE_SECONDS} s; the page's thread / all of Chromium)",
-            f"{page:.1f} % / {whole:.1f} % of one core", f"<= {CPU_GOAL_PERCENT} %",
-            "yes" if whole <= CPU_GOAL_PERCENT else ("NO (yes on the page's thread)" if page <= CPU_GOAL_PERCENT else "NO"))
+        for engine in os.environ.get("FIVE_WEB_ENGINES", "chromium firefox webkit").split():
+            measure(engine, site_dir, site)
     finally:
-        browser.close()
         site.stop()
     size = site_gzipped_bytes(site_dir) / 1024
     row("Web: the whole site, each file gzipped -9", f"{size:.1f} KB", f"<= {SIZE_GOAL_KB} KB",

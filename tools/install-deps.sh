@@ -15,10 +15,12 @@ deb=("${play[@]}" dpkg-dev file)
 deb_test=("${deb[@]}" lintian desktop-file-utils appstream man-db librsvg2-bin
           zlib1g-dev)  # zlib: the icon tests read the PNG files back with it
 # The web site, built with emscripten (g++ builds the icon tool that runs
-# during the build), and headless Chromium driven over its DevTools protocol
-# to test it.
+# during the build), and the three engines that test it: headless Chromium
+# (DevTools protocol) and Firefox ESR (WebDriver BiDi), both over
+# python3-websocket, and WebKitGTK's WebKitWebDriver in Xvfb; Pillow reads
+# their screenshots.
 web=(cmake make g++ emscripten)
-web_test=("${web[@]}" chromium python3-websocket)
+web_test=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb python3-websocket python3-pil)
 # A release (tools/release.sh): the Windows program and its NSIS installer,
 # the package, the web site, and the zip archives; the signing tools, for
 # when a key is given; and what tools/check-release.sh checks one with.

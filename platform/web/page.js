@@ -1,42 +1,14 @@
 'use strict';
-// The page around the game: fits the canvas to the window, shows what the
-// program writes and how it ended, offers keys to a player without a
-// keyboard, and keeps the site for offline play.
+// The page around the game: shows what the program writes and how it ended,
+// offers keys to a player without a keyboard and full screen, and keeps the
+// site for offline play.
 
 const panel = document.getElementById('panel');
-const board = document.getElementById('board');
 const canvas = document.getElementById('canvas');
 const output = document.getElementById('output');
 const status = document.getElementById('status');
 
-// Whole factors of device pixels wherever the window holds one (crisp lines),
-// centred on black; a screen too small for 640 device pixels shows the whole
-// picture scaled down.
-function fitCanvas() {
-  const ratio = window.devicePixelRatio || 1;
-  const height = Math.max(0, window.innerHeight - panel.offsetHeight);
-  board.style.height = height + 'px';
-  const deviceWidth = Math.floor(window.innerWidth * ratio);
-  const deviceHeight = Math.floor(height * ratio);
-  const fit = Math.min(deviceWidth / 640, deviceHeight / 480);
-  const scale = fit >= 1 ? Math.floor(fit) : fit;
-  const left = Math.floor((deviceWidth - 640 * scale) / 2);
-  const top = Math.floor((deviceHeight - 480 * scale) / 2);
-  canvas.style.width = (640 * scale) / ratio + 'px';
-  canvas.style.height = (480 * scale) / ratio + 'px';
-  canvas.style.left = left / ratio + 'px';
-  canvas.style.top = top / ratio + 'px';
-  canvas.style.imageRendering = scale >= 1 ? 'pixelated' : 'auto';
-}
-window.addEventListener('resize', fitCanvas);
-fitCanvas();
-// A change of zoom or of screen changes the device pixel ratio alone.
-(function watchRatio() {
-  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
-    fitCanvas();
-    watchRatio();
-  }, {once: true});
-})();
+PageLayout.fit();
 canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
 function show(text) {
@@ -73,6 +45,32 @@ for (const [id, character] of [['key-esc', 27], ['key-enter', 13]]) {
   button.addEventListener('click', () => Module._TypeKeyChar && Module._TypeKeyChar(character));
 }
 document.getElementById('new-game').addEventListener('click', () => location.reload());
+
+// Full screen where the browser offers it, held sideways where the device
+// lets a page turn it.
+(() => {
+  const button = document.getElementById('full-screen');
+  const root = document.documentElement;
+  const request = root.requestFullscreen || root.webkitRequestFullscreen;
+  if (!request || !(document.fullscreenEnabled || document.webkitFullscreenEnabled)) return;
+  const current = () => document.fullscreenElement || document.webkitFullscreenElement;
+  button.hidden = false;
+  button.addEventListener('click', () => {
+    if (current()) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+      return;
+    }
+    Promise.resolve(request.call(root)).then(() => {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+      return undefined;
+    }).catch(() => {});  // refused, or a device that does not turn: the page fits either way
+  });
+  for (const type of ['fullscreenchange', 'webkitfullscreenchange']) {
+    document.addEventListener(type, () => {
+      button.textContent = current() ? 'Leave full screen' : 'Full screen';
+    });
+  }
+})();
 
 if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch((error) => {

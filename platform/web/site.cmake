@@ -39,7 +39,7 @@ add_custom_command(OUTPUT ${five_icons}
 
 # The page names the game's version, as every other form of the game does.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${five_site}/index.html @ONLY)
-set(five_page_files page.js manifest.webmanifest)
+set(five_page_files board_view.js page_layout.js finger.js page.js manifest.webmanifest)
 set(five_site_files ${five_site}/index.html)
 foreach(file IN LISTS five_page_files)
   add_custom_command(OUTPUT ${five_site}/${file}

@@ -4,7 +4,9 @@
 #include <emscripten/html5.h>
 
 #include <cstring>
+#include <initializer_list>
 
+#include "canvas.h"
 #include "input_state.h"
 #include "key_translation.h"
 #include "page_wait.h"
@@ -17,17 +19,15 @@ constexpr const char* CanvasTarget = "#canvas";
 // whether its release came meanwhile: the release waits for that poll.
 bool LeftPressUnseen = false;
 bool LeftReleaseWaiting = false;
-// The finger that holds the left button, or -1.
-long TouchHolding = -1;
 
 }  // namespace
 
-// The picture pixel under a point of the page: whatever size the page gives
-// the canvas, its 640 x 480 pixels are spread evenly over its box.
+// The picture pixel that the board shows under a point of the page
+// (board_view.js), or where it would be, beside the board.
 EM_JS(void, PicturePointAt, (double clientX, double clientY, int32_t* x, int32_t* y), {
-  const box = document.getElementById('canvas').getBoundingClientRect();
-  HEAP32[x >> 2] = Math.floor((clientX - box.left) * 640 / box.width);
-  HEAP32[y >> 2] = Math.floor((clientY - box.top) * 480 / box.height);
+  const point = BoardView.pointAt(clientX, clientY);
+  HEAP32[x >> 2] = point[0];
+  HEAP32[y >> 2] = point[1];
 });
 
 namespace {
@@ -44,15 +44,24 @@ void Press(int32_t bit) {
     LeftReleaseWaiting = false;
   }
   SetButtonDown(bit);
+  WakeGameFromPage();
 }
 
 void Release(int32_t bit) {
   if ((HeldButtons() & bit) == 0) return;  // pressed beside the canvas: never held
   if (bit == ButtonLeft && LeftPressUnseen) {
-    LeftReleaseWaiting = true;
+    LeftReleaseWaiting = true;  // the press has woken the game already
     return;
   }
   ReleaseButton(bit, false);
+  WakeGameFromPage();
+}
+
+// Lets go of the mouse's buttons that the page says are no longer held.
+void ReleaseButtonsNotIn(unsigned short held) {
+  for (const int32_t bit : {ButtonLeft, ButtonRight, ButtonMiddle}) {
+    if ((held & bit) == 0) Release(bit);
+  }
 }
 
 int32_t ButtonBit(unsigned short button) {
@@ -81,29 +90,25 @@ EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* event, void*) {
 EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* event, void*) {
   SetCursorAt(event->clientX, event->clientY);
   // A release that the page never heard (the pointer let go outside the
-  // browser while it had lost the focus): the move tells no button is held.
-  if ((event->buttons & 1) == 0 && TouchHolding < 0) Release(ButtonLeft);
+  // browser while it had lost the focus): the move tells which buttons are
+  // no longer held.
+  ReleaseButtonsNotIn(event->buttons);
   return EM_FALSE;
 }
 
-// One finger on the canvas is the left button; others are ignored.
-EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
-  for (int i = 0; i < event->numTouches; ++i) {
-    const EmscriptenTouchPoint& touch = event->touches[i];
-    if (!touch.isChanged) continue;
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART && TouchHolding < 0) {
-      TouchHolding = touch.identifier;
-      SetCursorAt(touch.clientX, touch.clientY);
-      Press(ButtonLeft);
-    } else if (touch.identifier == TouchHolding) {
-      SetCursorAt(touch.clientX, touch.clientY);
-      if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-        TouchHolding = -1;
-        Release(ButtonLeft);
-      }
-    }
-  }
-  return EM_TRUE;  // no scrolling, zooming or mouse events made up from it
+// The pointer left an element, or the page: with no button held there, a
+// release outside that the page did not hear ends the press now, not at the
+// next move over the page.
+EM_BOOL OnMouseOut(int, const EmscriptenMouseEvent* event, void*) {
+  ReleaseButtonsNotIn(event->buttons);
+  return EM_FALSE;
+}
+
+// The page lost the focus: the release of a held button may go elsewhere
+// and never reach it, so the press ends here.
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+  ReleaseButtonsNotIn(0);
+  return EM_FALSE;
 }
 
 struct NamedKeyName {
@@ -162,6 +167,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
   } else {
     for (int i = 0; i < count; ++i) QueueKeyChars(&chars[i], 1);
   }
+  WakeGameFromPage();
   // The browser's own use of a key the game took is left out, except for
   // shortcuts held with Ctrl or Alt and the function keys (reload, full
   // screen, developer tools), which stay the browser's too.
@@ -175,12 +181,9 @@ void ListenToInput() {
   emscripten_set_mousedown_callback(CanvasTarget, nullptr, EM_TRUE, OnMouseDown);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouseUp);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouseMove);
-  emscripten_set_touchstart_callback(CanvasTarget, nullptr, EM_TRUE, OnTouch);
-  emscripten_set_touchmove_callback(CanvasTarget, nullptr, EM_TRUE, OnTouch);
-  emscripten_set_touchend_callback(CanvasTarget, nullptr, EM_TRUE, OnTouch);
-  emscripten_set_touchcancel_callback(CanvasTarget, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_mouseout_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouseOut);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnBlur);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKeyDown);
-  ListenForGameWakeUps();
 }
 
 void GameSawLeftButtonDown() { LeftPressUnseen = false; }
@@ -192,8 +195,19 @@ bool LetGoOfWaitingRelease() {
   return true;
 }
 
+// A finger lifted on the board, at this picture pixel (finger.js): the cell
+// is taken where the finger lifts, so the game gets the press and its
+// release together, the release held until the game has polled the press.
+extern "C" EMSCRIPTEN_KEEPALIVE void TakeFingerLift(int x, int y) {
+  if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return;
+  SetCursorPosition(x, y);
+  Press(ButtonLeft);
+  Release(ButtonLeft);
+}
+
 // The page's own buttons for a player without a keyboard: one character.
 extern "C" EMSCRIPTEN_KEEPALIVE void TypeKeyChar(int character) {
   const uint8_t c = uint8_t(character);
   QueueKeyChars(&c, 1);
+  WakeGameFromPage();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The page's mouse, touch and keyboard events, turned into the shared input
-// state (input_state.h) that the game polls. The browser delivers them only
+// The page's mouse and keyboard events, and a finger's lift on the board
+// (finger.js, through TakeFingerLift), turned into the shared input state
+// (input_state.h) that the game polls. The browser delivers them only
 // while the game lets it run, so a press and its release often arrive
 // together between two polls.
 

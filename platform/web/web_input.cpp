@@ -22,8 +22,11 @@ struct Poll {
   int sameAnswers = 0;
 };
 
-// Input wakes the game at once; the timer only bounds the wait.
-constexpr int WaitAtMostMs = 50;
+// A change of the input state wakes the game at once; the timer is only a
+// safety net, long enough that a page left alone wakes the game once a
+// second: each wake costs the browser a task, about a millisecond of CPU in
+// Firefox and WebKit.
+constexpr int WaitAtMostMs = 1000;
 
 Poll LeftPoll;
 Poll KeyPoll;

@@ -1,6 +1,6 @@
-// The graphics window of the web page: the <canvas id="canvas"> with a
-// 640 x 480 drawing buffer, drawn through its 2D context so that it can be
-// read back. The page itself sizes and centres it (page.js).
+// The graphics window of the web page: the picture goes to the page's board
+// (board_view.js), which keeps it as drawn and shows it on the
+// <canvas id="canvas">, sized and placed by the page (page_layout.js).
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -31,23 +31,14 @@ void MapColours() {
 
 }  // namespace
 
-// Takes the canvas's 2D context, or reports that there is none.
+// Opens the page's board, or reports that it has no canvas to show it on.
 EM_JS(int, OpenCanvas, (), {
-  const canvas = document.getElementById('canvas');
-  const context = canvas ? canvas.getContext('2d', {alpha: false}) : null;
-  if (!context) return 0;
-  canvas.width = 640;
-  canvas.height = 480;
-  context.fillStyle = '#000';
-  context.fillRect(0, 0, 640, 480);
-  Module['pictureContext'] = context;
-  return 1;
+  return typeof BoardView !== 'undefined' && BoardView.open() ? 1 : 0;
 });
 
-// Copies one area of the RGBA picture in the program's memory to the canvas.
+// Hands one area of the RGBA picture in the program's memory to the board.
 EM_JS(void, PutPictureArea, (const uint32_t* rgba, int left, int top, int width, int height), {
-  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4);
-  Module['pictureContext'].putImageData(new ImageData(bytes, 640, 480), 0, 0, left, top, width, height);
+  BoardView.put(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), left, top, width, height);
 });
 
 void ShowPictureIfChanged() {

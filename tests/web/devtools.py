@@ -1,6 +1,10 @@
 """A small client of Chromium's DevTools protocol: starts headless Chromium
 with a profile of its own, and drives pages over one WebSocket (flat
-sessions). Debian's python3-websocket is all it needs."""
+sessions). Debian's python3-websocket is all it needs.
+
+Its pages offer what every engine's client offers (see game_page.py), and
+more: emulated screens, screenshots, and the page's errors as DevTools
+reports them."""
 
 import base64
 import json
@@ -11,6 +15,10 @@ import tempfile
 import time
 
 import websocket
+
+import browser_process
+import polling
+import process_cpu
 
 CHROMIUM = os.environ.get("FIVE_CHROMIUM", "/usr/bin/chromium")
 FLAGS = [
@@ -52,16 +60,17 @@ class Browser:
                 time.sleep(0.05)
         raise DevToolsError("chromium did not open its DevTools port")
 
+    def page_processes(self):
+        """The renderer processes that run web pages: not those of the
+        browser's own user interface, which headless Chromium has too."""
+        return [pid for pid in process_cpu.descendants(self.process.pid, "--type=renderer")
+                if "--top-chrome-webui" not in process_cpu.command_line(pid)]
+
     def close(self):
         try:
             self.socket.close()
         finally:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            browser_process.stop(self.process)
             shutil.rmtree(self.profile, ignore_errors=True)
 
     def _receive(self, timeout):
@@ -107,14 +116,19 @@ class Browser:
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         page = Page(self, session, target, context)
         page.resize_window(width, height)
-        for domain in ("Page", "Runtime"):
+        for domain in ("Page", "Runtime", "Log"):
             page.send(f"{domain}.enable")
         return page
 
 
 class Page:
+    # What this client's pages can do beside the common part.
+    can_touch = True        # real touch events, as a touch screen gives them
+    can_read_errors = True  # uncaught exceptions and console errors, from load on
+
     def __init__(self, browser, session, target, context):
         self.browser, self.session, self.target, self.context = browser, session, target, context
+        self.touches = {}  # finger id: (x, y), of the fingers down
 
     def send(self, method, params=None, timeout=30):
         return self.browser.send(method, params, self.session, timeout)
@@ -148,33 +162,72 @@ class Page:
                                                       "bounds": {"width": width, "height": height}})
 
     def wait_for(self, expression, timeout=10, interval=0.02, await_promise=False):
-        """Evaluates until the expression (or its promise's value) is truthy;
-        returns its value."""
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                value = self.evaluate(expression, await_promise)
-            except DevToolsError:  # the page is between two documents
-                value = None
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise DevToolsError(f"timed out after {timeout} s waiting for: {expression}")
-            time.sleep(interval)
+        return polling.wait_for(self, expression, timeout, interval, await_promise, DevToolsError)
+
+    def emulate_screen(self, width, height, ratio, mobile):
+        """A device's screen: its size in CSS pixels and its device pixels per
+        CSS pixel; a mobile one also reads the page's viewport tag."""
+        self.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                         "deviceScaleFactor": ratio, "mobile": mobile})
+
+    def screenshot(self, left, top, width, height):
+        """The page's area (CSS pixels) as shown, at device resolution: PNG bytes."""
+        shot = self.send("Page.captureScreenshot", {"format": "png", "clip": {
+            "x": left, "y": top, "width": width, "height": height, "scale": 1}})
+        return base64.b64decode(shot["data"])
+
+    def errors(self):
+        """Uncaught exceptions and errors in the console or the browser's log
+        for the page, as text."""
+        found = []
+        for session, method, params in self.browser.events:
+            if session != self.session:
+                continue
+            if method == "Runtime.exceptionThrown":
+                details = params["exceptionDetails"]
+                found.append(details.get("exception", {}).get("description") or details.get("text"))
+            elif method == "Runtime.consoleAPICalled" and params["type"] == "error":
+                found.append(" ".join(str(a.get("value", a.get("description", ""))) for a in params["args"]))
+            elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
+                found.append(params["entry"]["text"])
+        return found
 
     # --- input, as the browser's own input pipeline delivers it ---
-    def mouse(self, kind, x, y, buttons, button="left"):
-        self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button,
+    _MOUSE = {"move": "mouseMoved", "press": "mousePressed", "release": "mouseReleased"}
+
+    def mouse(self, kind, x, y, buttons):
+        """kind: move, press or release; buttons: those held after it (1 left)."""
+        button = "none" if kind == "move" else "left"
+        self.send("Input.dispatchMouseEvent", {"type": self._MOUSE[kind], "x": x, "y": y, "button": button,
                                                "buttons": buttons, "clickCount": 1})
 
     def click(self, x, y):
-        self.mouse("mouseMoved", x, y, 0, "none")
-        self.mouse("mousePressed", x, y, 1)
-        self.mouse("mouseReleased", x, y, 0)
+        self.mouse("move", x, y, 0)
+        self.mouse("press", x, y, 1)
+        self.mouse("release", x, y, 0)
+
+    # Input.dispatchTouchEvent: touchStart and touchMove list every finger
+    # down, touchEnd only those that lift.
+    def _touch(self, kind, fingers):
+        points = [{"x": self.touches[f][0], "y": self.touches[f][1], "id": f} for f in fingers]
+        self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def touch_down(self, finger, x, y):
+        self.touches[finger] = (x, y)
+        self._touch("touchStart", list(self.touches))
+
+    def touch_move(self, finger, x, y):
+        self.touches[finger] = (x, y)
+        self._touch("touchMove", list(self.touches))
+
+    def touch_up(self, finger):
+        """Lifts one finger; the others stay down where they are."""
+        self._touch("touchEnd", [finger])
+        del self.touches[finger]
 
     def tap(self, x, y):
-        self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
-        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.touch_down(0, x, y)
+        self.touch_up(0)
 
     def key(self, key, code, key_code, text=None):
         down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
@@ -188,14 +241,3 @@ class Page:
     def console_messages(self):
         return [(p["type"], " ".join(str(a.get("value", "")) for a in p["args"]))
                 for s, m, p in self.browser.events if s == self.session and m == "Runtime.consoleAPICalled"]
-
-    def canvas_rgba(self):
-        """The canvas's 640 x 480 drawing buffer read back, as RGBA bytes."""
-        encoded = self.evaluate("""(() => {
-            const data = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 640, 480).data;
-            let text = '';
-            for (let i = 0; i < data.length; i += 0x8000)
-              text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-            return btoa(text);
-          })()""")
-        return base64.b64decode(encoded)

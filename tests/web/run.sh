@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The game's web site played in headless Chromium. Builds the site
+# The game's web site played in headless Chromium, headless Firefox ESR and
+# WebKitGTK (web_game_test.py says which tests run where). Builds the site
 # (tools/build-web.sh, warnings as errors) and the native tool that draws the expected first
-# picture in the given native test build (default: build, configured with
+# pictures in the given native test build (default: build, configured with
 # FIVE_TESTS=ON), then runs every test, or those named.
-# Usage: tests/web/run.sh [NATIVE_BUILD_DIR [TEST...]]
+# Usage: tests/web/run.sh [NATIVE_BUILD_DIR [[ENGINE:]TEST...]]
+# FIVE_WEB_ENGINES (default "chromium firefox webkit") chooses the engines.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=${1:-build}
@@ -13,6 +15,6 @@ site=$(tools/build-web.sh -DFIVE_WERROR=ON)
 cmake --build "$native" --target first_picture_ppm >/dev/null
 results=build-web/test-results
 mkdir -p "$results"
-"$native/tests/web/first_picture_ppm" "$results/first_picture.ppm"
+"$native/tests/web/first_picture_ppm" "$results/first_picture.ppm" "$results/crosses.ppm"
 # Debian's python3-websocket belongs to Debian's own Python.
-exec /usr/bin/python3 tests/web/web_game_test.py "$site" "$results/first_picture.ppm" "$results" "$@"
+exec /usr/bin/python3 tests/web/web_game_test.py "$site" "$results" "$@"

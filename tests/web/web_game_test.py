@@ -1,220 +1,59 @@
 #!/usr/bin/python3
-"""The game's web site (build-web/site) played in headless Chromium, served
-on 127.0.0.1, driven over the DevTools protocol, its canvas read back.
+"""The game's web site (build-web/site), served on 127.0.0.1, played in
+three engines, each driven by the small client of its protocol:
+- headless Chromium over the DevTools protocol (devtools.py): every test;
+- headless Firefox ESR over WebDriver BiDi (bidi.py): the tests of
+  EVERY_ENGINE;
+- WebKitGTK's MiniBrowser under its WebKitWebDriver in a private Xvfb, over
+  classic WebDriver (webdriver.py): those of EVERY_ENGINE that need no touch.
+Each client's module says what its driver cannot do.
 
-Where headless Chromium differs from a person's browser:
-- input comes from Input.dispatch*Event into the renderer's input pipeline,
-  not from a mouse, a touch screen or a keyboard through the system; touch
-  events are sent to a page on a machine without a touch screen;
-- the device pixel ratio is 1, and 2 only as emulated (Emulation.setDeviceMetricsOverride);
-- the window is resized through Browser.setWindowBounds, with no window
-  manager; the canvas is drawn in software (--disable-gpu);
+Where these differ from a person's browser:
+- input comes from the protocol into the browser's input pipeline, not from
+  a mouse, a touch screen or a keyboard through the system; touch events are
+  sent to a page on a machine without a touch screen;
+- the device pixel ratio is 1, and more only as emulated (Chromium's
+  Emulation.setDeviceMetricsOverride, BiDi's browsingContext.setViewport);
+- Chromium's window is resized through Browser.setWindowBounds, with no
+  window manager; pictures are drawn in software;
 - "offline" is the site's server stopped, not a lost network connection;
 - the page is always visible, so timers are never throttled as in a hidden tab.
 
-Usage: web_game_test.py SITE_DIR EXPECTED_FIRST_PICTURE.ppm RESULTS_DIR [TEST...]
+Usage: web_game_test.py SITE_DIR RESULTS_DIR [[ENGINE:]TEST...]
+RESULTS_DIR holds the expected pictures that first_picture_ppm drew
+(first_picture.ppm, crosses.ppm); a failing test leaves its pictures there.
+FIVE_WEB_ENGINES (default "chromium firefox webkit") chooses the engines.
 Prints one line per test and ends with status 1 when any failed.
 """
 
-import functools
-import http.server
 import json
 import os
 import shutil
-import struct
 import sys
 import tempfile
-import threading
 import time
 import traceback
-import zlib
 
+import bidi
 import devtools
+import process_cpu
+import webdriver
+import finger_test
+import screens_test
+from game_page import (Game, Pictures, Site, TestFailure, check, check_exact_cross, has_cross, has_nought,
+                       picture_difference, still)
 
-WIDTH, HEIGHT = 640, 480
-CELL_WIDTH, CELL_HEIGHT = 32, 24
 NOT_IN_GRAPHICS_MODE = "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)"
 
 
-class TestFailure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise TestFailure(message)
-
-
-# --- the site, served as any static file server would ---
-class Site:
-    def __init__(self, directory):
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-        self.server = http.server.ThreadingHTTPServer(
-            ("127.0.0.1", 0), functools.partial(Quiet, directory=directory))
-        self.url = f"http://127.0.0.1:{self.server.server_port}/"
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
-        self.thread.join()
-
-
-# --- pictures ---
-def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    fields = data.split(maxsplit=4)
-    check(fields[0] == b"P6" and int(fields[1]) == WIDTH and int(fields[2]) == HEIGHT, f"{path}: not a 640 x 480 PPM")
-    return fields[4][:WIDTH * HEIGHT * 3]
-
-
-def rgb_of(rgba):
-    rgb = bytearray(len(rgba) // 4 * 3)
-    for channel in range(3):
-        rgb[channel::3] = rgba[channel::4]
-    return bytes(rgb)
-
-
-def write_png(path, rgb):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    rows = b"".join(b"\0" + rgb[y * WIDTH * 3:(y + 1) * WIDTH * 3] for y in range(HEIGHT))
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
-def picture_difference(actual, expected, results, name):
-    """None when equal; otherwise writes the actual, expected and difference
-    pictures and returns where and how they differ."""
-    if actual == expected:
-        return None
-    differing = [k for k in range(WIDTH * HEIGHT) if actual[3 * k:3 * k + 3] != expected[3 * k:3 * k + 3]]
-    xs = [k % WIDTH for k in differing]
-    ys = [k // WIDTH for k in differing]
-    difference = bytearray(WIDTH * HEIGHT * 3)
-    for k in differing:
-        difference[3 * k:3 * k + 3] = b"\xff\x00\x00"
-    os.makedirs(results, exist_ok=True)
-    paths = [os.path.join(results, f"{name}.{kind}.png") for kind in ("actual", "expected", "diff")]
-    for path, picture in zip(paths, (actual, expected, bytes(difference))):
-        write_png(path, picture)
-    samples = ", ".join(f"({k % WIDTH},{k // WIDTH}) actual #{actual[3 * k:3 * k + 3].hex()} "
-                        f"expected #{expected[3 * k:3 * k + 3].hex()}" for k in differing[:5])
-    return (f"{len(differing)} pixels differ within x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)}; "
-            f"{samples}; pictures: {' '.join(paths)}")
-
-
-def white(rgb, x, y):
-    return rgb[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3] == b"\xff\xff\xff"
-
-
-def has_cross(rgb, i, j):  # both strokes of a cross pass through the cell's centre
-    return white(rgb, (i - 1) * CELL_WIDTH + 16, (j - 1) * CELL_HEIGHT + 12)
-
-
-def has_nought(rgb, i, j):  # the ellipse's top, where no cross passes
-    return white(rgb, (i - 1) * CELL_WIDTH + 16, (j - 1) * CELL_HEIGHT + 1)
-
-
-# --- the game in a page ---
-class Game:
-    def __init__(self, browser, site, width=800, height=700, before_load=None):
-        self.page = browser.new_page(width, height)
-        for source in before_load or []:
-            self.page.add_script_on_load(source)
-        self.page.open(site.url)
-        self.page.wait_for("document.getElementById('status').textContent !== 'Loading…'")
-
-    def close(self):
-        self.page.close()
-
-    def picture(self):
-        return rgb_of(self.page.canvas_rgba())
-
-    def wait_for_picture(self, test, what, timeout=5):
-        deadline = time.monotonic() + timeout
-        while True:
-            picture = self.picture()
-            if test(picture):
-                return picture
-            if time.monotonic() > deadline:
-                raise TestFailure(f"the canvas never showed {what}")
-            time.sleep(0.02)
-
-    def output(self):
-        return self.page.evaluate("document.getElementById('output').textContent")
-
-    def status(self):
-        return self.page.evaluate("document.getElementById('status').textContent")
-
-    def wait_for_output(self, text, timeout=5):
-        return self.page.wait_for(f"document.getElementById('output').textContent === {json.dumps(text)}", timeout)
-
-    def wait_for_exit(self, timeout=5):
-        self.page.wait_for("document.getElementById('status').textContent.includes('status')", timeout)
-        return self.status()
-
-    def canvas_box(self):
-        return self.page.evaluate("(() => { const b = document.getElementById('canvas').getBoundingClientRect();"
-                                  " return [b.left, b.top, b.width, b.height]; })()")
-
-    def cell_point(self, i, j, dx=16.5, dy=12.5):
-        left, top, width, height = self.canvas_box()
-        return (left + ((i - 1) * CELL_WIDTH + dx) * width / WIDTH,
-                top + ((j - 1) * CELL_HEIGHT + dy) * height / HEIGHT)
-
-    def mark(self, i, j, tap=False):
-        """A click (or a tap) on the cell; returns the picture with its cross."""
-        x, y = self.cell_point(i, j)
-        (self.page.tap if tap else self.page.click)(x, y)
-        # The cell's centre read alone while waiting: a whole picture takes longer.
-        centre = ((i - 1) * CELL_WIDTH + 16, (j - 1) * CELL_HEIGHT + 12)
-        try:
-            self.page.wait_for("document.getElementById('canvas').getContext('2d')"
-                               f".getImageData({centre[0]}, {centre[1]}, 1, 1).data.join() === '255,255,255,255'",
-                               timeout=5, interval=0.005)
-        except devtools.DevToolsError:
-            shown = self.picture()
-            what = "an ellipse" if has_nought(shown, i, j) else "no mark"
-            raise TestFailure(f"the canvas never showed a cross in cell ({i}, {j}); it shows {what} there")
-        return self.picture()
-
-    def mark_any(self, cells, tap=False):
-        """Marks the first of these cells that the picture shows empty: the
-        computer's answers may have taken any cell picked in advance."""
-        picture = self.picture()
-        cell = next((c for c in cells if not has_cross(picture, *c) and not has_nought(picture, *c)), None)
-        check(cell is not None, f"none of the cells {cells} is empty")
-        return self.mark(*cell, tap=tap)
-
-    def escape(self):
-        self.page.key("Escape", "Escape", 27)
-
-    def first_picture_shown(self, expected):
-        return self.wait_for_picture(lambda p: p == expected, "the first picture", timeout=5)
-
-
-def still(game, expected, seconds=0.3):
-    """The picture stays as expected while the game runs on for a while."""
-    time.sleep(seconds)
-    return game.picture() == expected
-
-
 # --- the tests ---
-def test_first_picture(browser, site, expected, results):
+def test_first_picture(browser, site, pictures):
     game = Game(browser, site)
     try:
-        check(game.page.evaluate("[canvas.width, canvas.height].join('x')") == "640x480",
-              "the canvas's drawing buffer is not 640 x 480")
         deadline = time.monotonic() + 5
         while True:
             actual = game.picture()
-            difference = picture_difference(actual, expected, results, "first_picture")
+            difference = picture_difference(actual, pictures.first, pictures.results, "first_picture")
             if difference is None:
                 break
             if time.monotonic() > deadline:
@@ -225,10 +64,10 @@ def test_first_picture(browser, site, expected, results):
         game.close()
 
 
-def test_won_game(browser, site, expected, results):
+def test_won_game(browser, site, pictures):
     game = Game(browser, site)
     try:
-        picture = game.first_picture_shown(expected)
+        picture = game.first_picture_shown(pictures.first)
         cells = [(i, j) for j in range(1, 21) for i in range(1, 21)]
         moves = 0
         while "VOITTI" not in game.output():
@@ -243,15 +82,18 @@ def test_won_game(browser, site, expected, results):
         game.page.key("x", "KeyX", 88, text="x")
         status = game.wait_for_exit()
         check(status == "The program ended with status 0.", f"status: {status!r}")
-        check(("log", "1 VOITTI!") in game.page.console_messages(), "the result line is not in the console")
+        if hasattr(game.page, "console_messages"):
+            check(("log", "1 VOITTI!") in game.page.console_messages(), "the result line is not in the console")
+        game.page.browser.pump(0.2)  # whatever the page reports as it ends
+        check(not game.page.errors(), f"errors reported by the page: {game.page.errors()}")
     finally:
         game.close()
 
 
-def test_esc_game(browser, site, expected, results):
+def test_esc_game(browser, site, pictures):
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         game.escape()  # read at the start of the next turn, which ends the game
         game.mark(1, 1)
         time.sleep(0.2)
@@ -265,12 +107,12 @@ def test_esc_game(browser, site, expected, results):
         game.close()
 
 
-def test_occupied_cell_and_two_character_key(browser, site, expected, results):
+def test_occupied_cell_and_two_character_key(browser, site, pictures):
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         game.page.click(*game.cell_point(10, 10))  # the computer's first mark
-        check(still(game, expected), "a click on the occupied centre cell changed the picture")
+        check(still(game, pictures.first), "a click on the occupied centre cell changed the picture")
         # Up gives 0 and then 72, read in two turns; the Esc after them ends
         # the game only with the fourth move.
         game.page.key("ArrowUp", "ArrowUp", 38)
@@ -288,13 +130,13 @@ def test_occupied_cell_and_two_character_key(browser, site, expected, results):
         game.close()
 
 
-def test_full_key_queue(browser, site, expected, results):
+def test_full_key_queue(browser, site, pictures):
     # 31 characters wait at most: of 31 a's and an Esc typed at once the
     # first a is dropped, so the Esc is read at the start of the 32nd turn
     # (the first turn had begun before the keys came).
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         for _ in range(31):
             game.page.key("a", "KeyA", 65, text="a")
         game.escape()
@@ -309,12 +151,12 @@ def test_full_key_queue(browser, site, expected, results):
         game.close()
 
 
-def test_press_and_release_in_one_task(browser, site, expected, results):
+def test_press_and_release_in_one_task(browser, site, pictures):
     # Both events in one task of the page, as a busy browser hands over a
     # quick click: the game sees them only after both have been taken in.
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         x, y = game.cell_point(4, 5)
         game.page.evaluate(f"""(() => {{
             const at = {{clientX: {x}, clientY: {y}, bubbles: true, button: 0}};
@@ -327,25 +169,25 @@ def test_press_and_release_in_one_task(browser, site, expected, results):
         game.close()
 
 
-def test_press_beside_the_canvas(browser, site, expected, results):
-    game = Game(browser, site)
+def test_press_beside_the_canvas(browser, site, pictures):
+    game = Game(browser, site, 1000, 700)
     try:
-        game.first_picture_shown(expected)
-        left, top, _, _ = game.canvas_box()
+        game.first_picture_shown(pictures.first)
+        left, top, _, _ = game.board_box()
         check(left >= 40, f"no room beside the canvas: it starts at x {left}")
         beside = (left / 2, top + 100)
         cell = game.cell_point(2, 2)
         # Pressed beside it and released on a cell: nothing.
-        game.page.mouse("mousePressed", *beside, 1)
-        game.page.mouse("mouseMoved", *cell, 1)
-        game.page.mouse("mouseReleased", *cell, 0)
-        check(still(game, expected), "a press beside the canvas marked a cell")
+        game.page.mouse("press", *beside, 1)
+        game.page.mouse("move", *cell, 1)
+        game.page.mouse("release", *cell, 0)
+        check(still(game, pictures.first), "a press beside the canvas marked a cell")
         # Pressed on a cell and released beside it: the press ends there.
-        game.page.mouse("mouseMoved", *cell, 0, "none")
-        game.page.mouse("mousePressed", *cell, 1)
+        game.page.mouse("move", *cell, 0)
+        game.page.mouse("press", *cell, 1)
         time.sleep(0.1)
-        game.page.mouse("mouseMoved", *beside, 1)
-        game.page.mouse("mouseReleased", *beside, 0)
+        game.page.mouse("move", *beside, 1)
+        game.page.mouse("release", *beside, 0)
         game.wait_for_picture(lambda p: has_cross(p, 2, 2), "the cross of a press released beside the canvas")
         game.mark_any([(4, 2), (6, 2), (8, 2)])
     finally:
@@ -358,11 +200,11 @@ def tap_button(game, name):
     game.page.tap(x, y)
 
 
-def test_game_by_touch_alone(browser, site, expected, results):
+def test_game_by_touch_alone(browser, site, pictures):
     # A phone: taps on cells, the page's Esc and Key buttons, then a new game.
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         tap_button(game, "key-esc")
         game.mark(5, 8, tap=True)
         game.mark_any([(7, 8), (9, 8), (11, 8)], tap=True)
@@ -374,59 +216,24 @@ def test_game_by_touch_alone(browser, site, expected, results):
         tap_button(game, "new-game")
         game.page.wait_for("document.getElementById('status').textContent === 'Playing.'"
                            " && document.getElementById('output').textContent === ''")
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         game.mark(9, 8, tap=True)
     finally:
         game.close()
 
 
-def test_window_resized(browser, site, expected, results):
-    game = Game(browser, site)
-    try:
-        game.first_picture_shown(expected)
-        # (window width, height, expected scale): whole factors where there is
-        # room, the whole picture scaled down where there is not.
-        # A ratio of 2 device pixels to a CSS pixel, as on a phone or a laptop
-        # at 200 %, emulated: the factor counts device pixels.
-        sizes = [(1400, 1200, 2, 1), (800, 700, 1, 1), (2000, 1650, 3, 1), (480, 460, None, 1), (800, 700, 2, 2)]
-        for n, (width, height, factor, device_ratio) in enumerate(sizes):
-            if device_ratio != 1:
-                game.page.send("Emulation.setDeviceMetricsOverride",
-                               {"width": 0, "height": 0, "deviceScaleFactor": device_ratio, "mobile": False})
-            game.page.resize_window(width, height)
-            game.page.wait_for(f"innerWidth <= {width} && innerWidth > {width} - 20")
-            time.sleep(0.1)
-            left, top, box_width, box_height = game.canvas_box()
-            ratio, inner_width, board_height = game.page.evaluate(
-                "[devicePixelRatio, innerWidth, document.getElementById('board').clientHeight]")
-            check(ratio == device_ratio, f"device pixel ratio {ratio}, not {device_ratio}")
-            if factor:
-                check(box_width * ratio == WIDTH * factor and box_height * ratio == HEIGHT * factor,
-                      f"window {width} x {height}: canvas {box_width} x {box_height}, not {factor}x")
-                check(abs(left - (inner_width - box_width) / 2) <= 1 and abs(top - (board_height - box_height) / 2) <= 1,
-                      f"window {width} x {height}: canvas at {left}, {top}, not centred")
-            else:
-                check(box_width < WIDTH and left >= 0 and box_width <= inner_width,
-                      f"window {width} x {height}: canvas {box_width} wide at {left}, not scaled down whole")
-            # A click still lands on its cell: an empty one, as the computer's
-            # answers may have taken any; even columns only, so no five.
-            game.mark_any([(i, 15) for i in range(2 + 2 * n, 21, 2)])
-    finally:
-        game.close()
-
-
-def test_offline_after_first_load(browser, site_dir, expected, results):
+def test_offline_after_first_load(browser, site_dir, pictures):
     site = Site(site_dir)  # a server of its own, to be stopped
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         game.page.wait_for("navigator.serviceWorker.controller !== null", timeout=10)
         site.stop()
         check(game.page.evaluate("fetch('/no-such-file').then(() => 'fetched', () => 'failed')", True) == "failed",
               "the server still answers")
         game.page.reload()
         game.page.wait_for("document.getElementById('status').textContent === 'Playing.'")
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         game.escape()
         game.mark(1, 1)
         game.mark_any([(3, 1), (5, 1), (7, 1)])
@@ -437,14 +244,14 @@ def test_offline_after_first_load(browser, site_dir, expected, results):
         game.close()
 
 
-def test_new_version_served(browser, site_dir, expected, results):
+def test_new_version_served(browser, site_dir, pictures):
     # A copy of the site, changed while the page is open as a new build would.
     served = tempfile.mkdtemp(prefix="five-web-site-")
     shutil.copytree(site_dir, served, dirs_exist_ok=True)
     site = Site(served)
     game = Game(browser, site)
     try:
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         game.page.wait_for("navigator.serviceWorker.controller !== null", timeout=10)
         old = game.page.evaluate("caches.keys().then(keys => keys.join(' '))", True)
         with open(os.path.join(served, "index.html")) as f:
@@ -461,14 +268,153 @@ def test_new_version_served(browser, site_dir, expected, results):
         site.stop()  # and the new version plays offline too
         game.page.reload()
         check(game.page.evaluate("document.title.endsWith('the new version')"), "the page is still the old version")
-        game.first_picture_shown(expected)
+        game.first_picture_shown(pictures.first)
         game.mark(1, 1)
     finally:
         game.close()
         shutil.rmtree(served, ignore_errors=True)
 
 
-def test_no_2d_context(browser, site, expected, results):
+# Counts the timers that the page sets from now on: the game sets one each
+# time it goes to sleep, so their count is how often it woke.
+COUNT_TIMERS = """(() => {
+    window.timersSet = 0;
+    const setTimer = window.setTimeout;
+    window.setTimeout = function (...args) { ++window.timersSet; return setTimer.apply(this, args); };
+  })()"""
+
+
+def test_page_rests_while_waiting(browser, site, pictures):
+    # While the game waits for a click, the page's processes are asleep nearly
+    # all the time and the game wakes only a few times a second; then a click
+    # still gives its exact cross. Judged on CPU time, not on a duration: a
+    # busy machine does not change the verdict. Beside a person's browser,
+    # the page here is never hidden, where its timers would be slowed.
+    game = Game(browser, site)
+    try:
+        game.first_picture_shown(pictures.first)
+        game.page.evaluate(COUNT_TIMERS)
+        time.sleep(1)  # the browser's own work for a new page done
+        renderers = browser.page_processes()
+        check(renderers, "no process of the page found")
+        timers = game.page.evaluate("timersSet")
+        cpu = process_cpu.cpu_seconds(renderers)
+        started = time.monotonic()
+        time.sleep(2)
+        wall = time.monotonic() - started
+        cpu = process_cpu.cpu_seconds(renderers) - cpu
+        wakes = game.page.evaluate("timersSet") - timers
+        check(cpu <= 0.05 * wall, f"the waiting page's processes used {cpu:.2f} s of CPU in {wall:.1f} s")
+        check(wakes <= 5 * wall, f"the waiting game woke {wakes} times in {wall:.1f} s")
+        picture = game.mark(6, 7)
+        check_exact_cross(picture, pictures, 6, 7)
+    finally:
+        game.close()
+
+
+# Ends a held press as the page hears it without a release: the pointer
+# leaving the page with no button held, the page losing the focus, a move
+# with no button held. Sent from the page itself: the protocols cannot move
+# a pointer out of the window or take the focus away.
+PRESS_ENDINGS = {
+    "the pointer leaving the page": "document.documentElement.dispatchEvent(new MouseEvent('mouseout',"
+                                    " {bubbles: true, buttons: 0, relatedTarget: null}))",
+    "a lost focus": "window.dispatchEvent(new FocusEvent('blur'))",
+    "a move with no button held": "document.documentElement.dispatchEvent(new MouseEvent('mousemove',"
+                                  " {bubbles: true, buttons: 0, clientX: 5, clientY: 5}))",
+}
+
+
+def test_held_press_ended_without_its_release(browser, site, pictures):
+    # With the page's timers stopped only the input state can wake the game:
+    # each way of ending a held press must, and the game then draws the
+    # press's cross.
+    game = Game(browser, site)
+    try:
+        game.first_picture_shown(pictures.first)
+        game.page.evaluate("(() => { window.setTimeout = () => 0; })()")
+        cells = [(i, 17) for i in range(1, 21, 2)]
+        for what, ending in PRESS_ENDINGS.items():
+            i, j = game.empty_cell(cells)
+            x, y = game.cell_point(i, j)
+            game.page.mouse("move", x, y, 0)
+            game.page.mouse("press", x, y, 1)
+            check(still(game, game.picture(), 0.2), "a press drew its cross before its release")
+            game.page.evaluate(ending)
+            try:
+                game.wait_for_cross(i, j)
+            except TestFailure:
+                raise TestFailure(f"a press ended by {what} never gave its cross")
+            game.page.mouse("release", x, y, 0)  # the browser's own state, for the next press
+    finally:
+        game.close()
+
+
+# The contrast of every shown text with the colour behind it (WCAG 2's
+# relative luminance): [text, ratio] of those under 4.5 : 1.
+LOW_CONTRAST = """(() => {
+    const luminance = (colour) => {
+      const [r, g, b] = colour.match(/[0-9.]+/g).slice(0, 3).map((c) => {
+        c /= 255;
+        return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const behind = (element) => {
+      for (let e = element; e; e = e.parentElement) {
+        const colour = getComputedStyle(e).backgroundColor;
+        const alpha = colour.match(/[0-9.]+/g)[3];
+        if (alpha === undefined || Number(alpha) > 0) return colour;
+      }
+      return 'rgb(255, 255, 255)';
+    };
+    const low = [];
+    for (const element of document.body.querySelectorAll('*')) {
+      const text = Array.from(element.childNodes).filter((n) => n.nodeType === Node.TEXT_NODE)
+        .map((n) => n.textContent.trim()).join('');
+      if (!text || element.getClientRects().length === 0) continue;
+      const [a, b] = [luminance(getComputedStyle(element).color), luminance(behind(element))];
+      const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+      if (ratio < 4.5) low.push([text, ratio]);
+    }
+    return low;
+  })()"""
+
+
+def test_page_hygiene(browser, site, pictures):
+    game = Game(browser, site)
+    try:
+        game.first_picture_shown(pictures.first)
+        page = game.page
+        check(page.evaluate("document.documentElement.lang") == "en", "the page does not state its language")
+        label = page.evaluate("[canvas.getAttribute('role'), canvas.getAttribute('aria-label')]")
+        check(label[0] == "img" and label[1] and "board" in label[1], f"the canvas's label: {label}")
+        live = page.evaluate("['status', 'output'].map((id) => document.getElementById(id).getAttribute('aria-live'))")
+        check(live == ["polite", "polite"], f"#status and #output aria-live: {live}")
+        # On a touch screen there are no tooltips: each key's meaning is in
+        # its visible text.
+        keys = page.evaluate("['key-esc', 'key-enter'].map((id) => document.getElementById(id).innerText)")
+        check("end" in keys[0] and "close" in keys[1], f"the key buttons say only {keys}")
+        low = page.evaluate(LOW_CONTRAST)
+        check(not low, f"text under a contrast of 4.5 : 1: {low}")
+        manifest = json.loads(page.evaluate("fetch('manifest.webmanifest').then((r) => r.text())", True))
+        check(manifest["display"] == "fullscreen" and manifest["orientation"] == "landscape",
+              f"installed, it opens {manifest['display']}, {manifest['orientation']}")
+        # Full screen and back, by the page's own button. Headless Chromium's
+        # full screen is only the page's state: its window does not change.
+        check(page.evaluate("!document.getElementById('full-screen').hidden"), "no full-screen button")
+        tap_button(game, "full-screen")
+        page.wait_for("document.fullscreenElement === document.documentElement"
+                      " && document.getElementById('full-screen').textContent === 'Leave full screen'")
+        tap_button(game, "full-screen")
+        page.wait_for("document.fullscreenElement === null")
+        game.mark(2, 2)
+        check(not page.errors(), f"errors reported by the page: {page.errors()}")
+    finally:
+        game.close()
+
+
+def test_no_2d_context(browser, site, pictures):
     game = Game(browser, site, before_load=["HTMLCanvasElement.prototype.getContext = () => null;"])
     try:
         status = game.wait_for_exit()
@@ -479,40 +425,75 @@ def test_no_2d_context(browser, site, expected, results):
         game.close()
 
 
-TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_and_two_character_key, test_full_key_queue,
-         test_press_and_release_in_one_task, test_press_beside_the_canvas, test_game_by_touch_alone, test_window_resized,
-         test_offline_after_first_load, test_new_version_served, test_no_2d_context]
+TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_and_two_character_key,
+         test_full_key_queue, test_press_and_release_in_one_task, test_press_beside_the_canvas,
+         test_game_by_touch_alone, test_offline_after_first_load, test_new_version_served, test_no_2d_context,
+         test_page_rests_while_waiting, test_page_hygiene, test_held_press_ended_without_its_release,
+         *screens_test.TESTS, *finger_test.TESTS]
 OWN_SERVER = (test_offline_after_first_load, test_new_version_served)  # given the site's folder
+# What every engine must do: the first picture, presses and their crosses, an
+# Esc game, keys and the status, a whole game without errors, the page at
+# rest; touch where the driver gives real touch events.
+EVERY_ENGINE = [test_first_picture, test_esc_game, test_won_game, test_occupied_cell_and_two_character_key,
+                test_page_rests_while_waiting, test_held_press_ended_without_its_release, test_game_by_touch_alone,
+                finger_test.test_finger_takes_the_cell_where_it_lifts]
+NEEDS_TOUCH = (test_game_by_touch_alone, finger_test.test_finger_takes_the_cell_where_it_lifts)
+ENGINES = {"chromium": (devtools.Browser, devtools.Page, TESTS),
+           "firefox": (bidi.Browser, bidi.Page, EVERY_ENGINE),
+           "webkit": (webdriver.Browser, webdriver.Page, EVERY_ENGINE)}
+CLIENT_ERRORS = (TestFailure, devtools.DevToolsError, bidi.BidiError, webdriver.WebDriverError)
+
+
+def chosen_tests(engine, page_class, tests, names):
+    """The engine's tests that its driver can run, or those of them named
+    (TEST, or ENGINE:TEST)."""
+    runnable = [t for t in tests if page_class.can_touch or t not in NEEDS_TOUCH]
+    if not names:
+        return runnable
+    return [t for t in runnable if t.__name__ in names or f"{engine}:{t.__name__}" in names]
 
 
 def main():
-    if len(sys.argv) < 4:
+    if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
-    site_dir, expected_path, results = sys.argv[1:4]
-    chosen = [t for t in TESTS if len(sys.argv) == 4 or t.__name__ in sys.argv[4:]]
-    expected = read_ppm(expected_path)
+    site_dir, results = sys.argv[1:3]
+    names = sys.argv[3:]
+    engines = os.environ.get("FIVE_WEB_ENGINES", "chromium firefox webkit").split()
+    pictures = Pictures(results)
     site = Site(site_dir)
-    browser = devtools.Browser()
-    failed = []
+    passed, failed = 0, []
     try:
-        for test in chosen:
+        for engine in engines:
+            browser_class, page_class, tests = ENGINES[engine]
+            chosen = chosen_tests(engine, page_class, tests, names)
+            if not chosen:
+                continue
             started = time.monotonic()
+            browser = browser_class()  # one browser for all of the engine's tests
+            print(f"{engine}: started in {time.monotonic() - started:.1f} s", flush=True)
             try:
-                test(browser, site_dir if test in OWN_SERVER else site, expected, results)
-                print(f"PASS {test.__name__} ({time.monotonic() - started:.1f} s)", flush=True)
-            except (TestFailure, devtools.DevToolsError) as failure:
-                failed.append(test.__name__)
-                print(f"FAIL {test.__name__}: {failure}", flush=True)
-            except Exception:
-                failed.append(test.__name__)
-                print(f"FAIL {test.__name__}:\n{traceback.format_exc()}", flush=True)
+                for test in chosen:
+                    name = f"{engine}:{test.__name__}"
+                    started = time.monotonic()
+                    try:
+                        test(browser, site_dir if test in OWN_SERVER else site, pictures)
+                        passed += 1
+                        print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
+                    except CLIENT_ERRORS as failure:
+                        failed.append(name)
+                        print(f"FAIL {name}: {failure}", flush=True)
+                    except Exception:
+                        failed.append(name)
+                        print(f"FAIL {name}:\n{traceback.format_exc()}", flush=True)
+            finally:
+                browser.close()
     finally:
-        browser.close()
         site.stop()
-    print(f"web tests: {len(chosen) - len(failed)} of {len(chosen)} passed"
-          + (f"; failed: {' '.join(failed)}" if failed else ""))
-    return 1 if failed else 0
+    if failed:
+        print(f"failed: {' '.join(failed)}")
+    print(f"web: {passed} passed, {len(failed)} failed")
+    return 1 if failed or not passed else 0
 
 
 if __name__ == "__main__":

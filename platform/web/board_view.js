@@ -1,0 +1,147 @@
+'use strict';
+// The board as the page shows it. The game's 640 x 480 picture is kept here
+// exactly as drawn; the canvas shows it enlarged, its drawing buffer as large
+// as its box in device pixels, so that the browser never scales it again.
+// The board fills the buffer from its top left corner; the page may make the
+// buffer a few device pixels larger, left black.
+// From 1x up every device pixel shows one picture pixel (nearest neighbour,
+// drawn here rather than left to the browser, whose scaling differs from one
+// engine to the next): lines stay pure black and white. Below 1x the whole
+// picture is scaled down smoothly, as its lines cannot all be kept.
+
+const BoardView = (() => {
+  const Width = 640;
+  const Height = 480;
+  let canvas = null;
+  let context = null;
+  // The picture as drawn: as RGBA bytes, and as a canvas to scale down from.
+  const picture = new ImageData(Width, Height);
+  const picturePixels = new Uint32Array(picture.data.buffer);
+  const pictureCanvas = document.createElement('canvas');
+  pictureCanvas.width = Width;
+  pictureCanvas.height = Height;
+  const pictureContext = pictureCanvas.getContext('2d');
+  // For each device column (row) of the canvas, the picture column (row) it
+  // shows; for each picture column (row), its first device column (row).
+  let columnOf = null;
+  let rowOf = null;
+  let firstColumn = null;
+  let firstRow = null;
+  let smooth = false;
+  let shown = false;
+  // The board's size in device pixels.
+  let boardWidth = Width;
+  let boardHeight = Height;
+
+  // Device pixel k of n shows the picture pixel under its centre.
+  function pixelMap(n, size) {
+    const of = new Int32Array(n);
+    const first = new Int32Array(size + 1).fill(n);
+    for (let k = n - 1; k >= 0; --k) {
+      of[k] = Math.min(size - 1, Math.floor((k + 0.5) * size / n));
+      first[of[k]] = k;
+    }
+    return [of, first];
+  }
+
+  // Draws the picture's area [left, right) x [top, bottom) onto the canvas.
+  function drawArea(left, top, right, bottom) {
+    if (smooth) {
+      context.imageSmoothingEnabled = true;
+      context.imageSmoothingQuality = 'high';
+      context.drawImage(pictureCanvas, 0, 0, boardWidth, boardHeight);
+      return;
+    }
+    const x0 = firstColumn[left];
+    const x1 = firstColumn[right];
+    const y0 = firstRow[top];
+    const y1 = firstRow[bottom];
+    if (x1 <= x0 || y1 <= y0) return;
+    const area = context.createImageData(x1 - x0, y1 - y0);
+    const pixels = new Uint32Array(area.data.buffer);
+    const width = x1 - x0;
+    for (let y = y0; y < y1; ++y) {
+      const at = (y - y0) * width;
+      if (y > y0 && rowOf[y] === rowOf[y - 1]) {  // the same picture row again
+        pixels.copyWithin(at, at - width, at);
+        continue;
+      }
+      const source = rowOf[y] * Width;
+      for (let x = x0; x < x1; ++x) pixels[at + x - x0] = picturePixels[source + columnOf[x]];
+    }
+    context.putImageData(area, x0, y0);
+  }
+
+  return {
+    Width,
+    Height,
+    // The picture as the game drew it (read by the page's marker too).
+    picture,
+    pictureCanvas,
+
+    // Takes the canvas's 2D context; false when the page has none.
+    open() {
+      canvas = document.getElementById('canvas');
+      context = canvas ? canvas.getContext('2d', {alpha: false}) : null;
+      if (!context) return false;
+      picture.data.fill(0);
+      for (let k = 3; k < picture.data.length; k += 4) picture.data[k] = 255;
+      pictureContext.putImageData(picture, 0, 0);
+      if (columnOf) this.drawAll();
+      return true;
+    },
+
+    // Shows the board at this many device pixels, in a drawing buffer of
+    // the canvas's box, and redraws it: nearest neighbour from 1x up, smooth
+    // below.
+    resize(width, height, bufferWidth, bufferHeight) {
+      if (!canvas) canvas = document.getElementById('canvas');
+      canvas.width = bufferWidth;
+      canvas.height = bufferHeight;
+      boardWidth = width;
+      boardHeight = height;
+      smooth = width < Width || height < Height;
+      [columnOf, firstColumn] = pixelMap(width, Width);
+      [rowOf, firstRow] = pixelMap(height, Height);
+      if (context) this.drawAll();
+    },
+
+    // The board's box on the page, in CSS pixels: [left, top, width, height].
+    box() {
+      const box = canvas.getBoundingClientRect();
+      return [box.left, box.top, box.width * boardWidth / canvas.width, box.height * boardHeight / canvas.height];
+    },
+
+    drawAll() {
+      if (context && columnOf) drawArea(0, 0, Width, Height);
+    },
+
+    // Takes an area of the game's picture (RGBA bytes of the whole picture)
+    // and shows it.
+    put(bytes, left, top, width, height) {
+      for (let y = top; y < top + height; ++y) {
+        const start = (y * Width + left) * 4;
+        picture.data.set(bytes.subarray(start, start + width * 4), start);
+      }
+      pictureContext.putImageData(picture, 0, 0, left, top, width, height);
+      if (columnOf) drawArea(left, top, left + width, top + height);
+      if (!shown) {
+        shown = true;
+        // For measuring how long a load takes to show the board.
+        performance.mark('first picture');
+      }
+    },
+
+    // The picture pixel shown under a point of the page (CSS pixels), or
+    // where it would be, outside the board.
+    pointAt(clientX, clientY) {
+      const [left, top, width, height] = this.box();
+      const x = (clientX - left) / width;
+      const y = (clientY - top) / height;
+      if (smooth || !columnOf || x < 0 || x >= 1 || y < 0 || y >= 1) {
+        return [Math.floor(x * Width), Math.floor(y * Height)];
+      }
+      return [columnOf[Math.floor(x * boardWidth)], rowOf[Math.floor(y * boardHeight)]];
+    },
+  };
+})();

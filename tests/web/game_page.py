@@ -1,0 +1,262 @@
+"""What every web test and the benchmark share, whatever the engine: the site
+served on 127.0.0.1, the expected pictures, and the game in a page, driven
+through a browser client (devtools.py, bidi.py or webdriver.py) whose pages
+all offer evaluate, wait_for, open, click, mouse, tap, key and close."""
+
+import functools
+import http.server
+import json
+import os
+import struct
+import threading
+import time
+import zlib
+
+WIDTH, HEIGHT = 640, 480
+CELL_WIDTH, CELL_HEIGHT = 32, 24
+
+
+class TestFailure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise TestFailure(message)
+
+
+# --- the site, served as any static file server would ---
+class Site:
+    def __init__(self, directory):
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+        self.server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(Quiet, directory=directory))
+        self.url = f"http://127.0.0.1:{self.server.server_port}/"
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+        self.thread.join()
+
+
+# --- pictures: 640 x 480 RGB bytes ---
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = data.split(maxsplit=4)
+    check(fields[0] == b"P6" and int(fields[1]) == WIDTH and int(fields[2]) == HEIGHT, f"{path}: not a 640 x 480 PPM")
+    return fields[4][:WIDTH * HEIGHT * 3]
+
+
+class Pictures:
+    """The expected pictures (drawn by first_picture_ppm), and where a failing
+    test leaves what it saw."""
+
+    def __init__(self, results):
+        self.results = results
+        self.first = read_ppm(os.path.join(results, "first_picture.ppm"))
+        self.crosses = read_ppm(os.path.join(results, "crosses.ppm"))
+
+
+def rgb_of(rgba):
+    rgb = bytearray(len(rgba) // 4 * 3)
+    for channel in range(3):
+        rgb[channel::3] = rgba[channel::4]
+    return bytes(rgb)
+
+
+def write_png(path, rgb, width=WIDTH, height=HEIGHT):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    rows = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
+
+
+def picture_difference(actual, expected, results, name):
+    """None when equal; otherwise writes the actual, expected and difference
+    pictures and returns where and how they differ."""
+    if actual == expected:
+        return None
+    differing = [k for k in range(WIDTH * HEIGHT) if actual[3 * k:3 * k + 3] != expected[3 * k:3 * k + 3]]
+    xs = [k % WIDTH for k in differing]
+    ys = [k // WIDTH for k in differing]
+    difference = bytearray(WIDTH * HEIGHT * 3)
+    for k in differing:
+        difference[3 * k:3 * k + 3] = b"\xff\x00\x00"
+    os.makedirs(results, exist_ok=True)
+    paths = [os.path.join(results, f"{name}.{kind}.png") for kind in ("actual", "expected", "diff")]
+    for path, picture in zip(paths, (actual, expected, bytes(difference))):
+        write_png(path, picture)
+    samples = ", ".join(f"({k % WIDTH},{k // WIDTH}) actual #{actual[3 * k:3 * k + 3].hex()} "
+                        f"expected #{expected[3 * k:3 * k + 3].hex()}" for k in differing[:5])
+    return (f"{len(differing)} pixels differ within x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)}; "
+            f"{samples}; pictures: {' '.join(paths)}")
+
+
+def white(rgb, x, y):
+    return rgb[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3] == b"\xff\xff\xff"
+
+
+def has_cross(rgb, i, j):  # both strokes of a cross pass through the cell's centre
+    return white(rgb, (i - 1) * CELL_WIDTH + 16, (j - 1) * CELL_HEIGHT + 12)
+
+
+def has_nought(rgb, i, j):  # the ellipse's top, where no cross passes
+    return white(rgb, (i - 1) * CELL_WIDTH + 16, (j - 1) * CELL_HEIGHT + 1)
+
+
+def cell_pixels(rgb, i, j):
+    """The cell's pixels, its frame included. Marks of other cells never
+    light one of them that the cell's own cross leaves dark."""
+    left, top = (i - 1) * CELL_WIDTH, (j - 1) * CELL_HEIGHT
+    return b"".join(rgb[3 * (y * WIDTH + left):3 * (y * WIDTH + left + CELL_WIDTH + 1)]
+                    for y in range(top, top + CELL_HEIGHT + 1))
+
+
+def check_exact_cross(rgb, pictures, i, j, what=""):
+    """Fails unless the cell shows exactly its cross (see exact_cross); the
+    failure leaves the picture shown in the results folder."""
+    if exact_cross(rgb, pictures, i, j):
+        return
+    path = os.path.join(pictures.results, f"cross_{i}_{j}.actual.png")
+    os.makedirs(pictures.results, exist_ok=True)
+    write_png(path, rgb)
+    shown, cross = cell_pixels(rgb, i, j), cell_pixels(pictures.crosses, i, j)
+    size = CELL_WIDTH + 1
+    differing = [(k // 3 % size, k // 3 // size) for k in range(0, len(shown), 3) if shown[k:k + 3] != cross[k:k + 3]]
+    raise TestFailure(f"{what}the cross in ({i}, {j}) is not exact: {len(differing)} of its pixels differ"
+                      f" from the cross alone, first (from the cell's corner) {differing[:5]}; picture: {path}")
+
+
+def exact_cross(rgb, pictures, i, j):
+    """The cell shows exactly its cross; or, where the computer's answer
+    took the same cell, exactly its cross and the computer's ellipse."""
+    shown, cross = cell_pixels(rgb, i, j), cell_pixels(pictures.crosses, i, j)
+    if shown == cross:
+        return True
+    ellipse = cell_pixels(pictures.first, 10, 10)  # the computer's first mark
+    return shown == bytes(a | b for a, b in zip(cross, ellipse))
+
+
+# The game's picture as the page keeps it (board_view.js), in runs of one
+# colour: [0xRRGGBB, count, ...], short to send even through slow clients.
+PICTURE_RUNS = """(() => {
+    const data = BoardView.picture.data;
+    const runs = [];
+    let colour = -1;
+    for (let k = 0; k < data.length; k += 4) {
+      const now = data[k] << 16 | data[k + 1] << 8 | data[k + 2];
+      if (now === colour) { ++runs[runs.length - 1]; continue; }
+      colour = now;
+      runs.push(now, 1);
+    }
+    return runs;
+  })()"""
+
+
+def picture_of_runs(runs):
+    return b"".join(runs[k].to_bytes(3, "big") * runs[k + 1] for k in range(0, len(runs), 2))
+
+
+def picture_pixel_is_white(x, y):
+    at = 4 * (y * WIDTH + x)
+    return f"BoardView.picture.data.subarray({at}, {at + 3}).join() === '255,255,255'"
+
+
+# --- the game in a page ---
+class Game:
+    def __init__(self, browser, site, width=800, height=700, before_load=None, screen=None):
+        """A new page at this window size, or on an emulated screen: (CSS
+        width, height, device pixels per CSS pixel, mobile)."""
+        self.page = browser.new_page(width, height)
+        if screen:
+            self.page.emulate_screen(*screen)
+        for source in before_load or []:
+            self.page.add_script_on_load(source)
+        self.page.open(site.url)
+        self.page.wait_for("document.getElementById('status').textContent !== 'Loading…'")
+
+    def close(self):
+        self.page.close()
+
+    def picture(self):
+        return picture_of_runs(self.page.evaluate(PICTURE_RUNS))
+
+    def wait_for_picture(self, test, what, timeout=5):
+        deadline = time.monotonic() + timeout
+        while True:
+            picture = self.picture()
+            if test(picture):
+                return picture
+            if time.monotonic() > deadline:
+                raise TestFailure(f"the canvas never showed {what}")
+            time.sleep(0.02)
+
+    def output(self):
+        return self.page.evaluate("document.getElementById('output').textContent")
+
+    def status(self):
+        return self.page.evaluate("document.getElementById('status').textContent")
+
+    def wait_for_output(self, text, timeout=5):
+        return self.page.wait_for(f"document.getElementById('output').textContent === {json.dumps(text)}", timeout)
+
+    def wait_for_exit(self, timeout=5):
+        self.page.wait_for("document.getElementById('status').textContent.includes('status')", timeout)
+        return self.status()
+
+    def board_box(self):
+        """The board's box on the page, CSS pixels: left, top, width, height."""
+        return self.page.evaluate("BoardView.box()")
+
+    def cell_point(self, i, j, dx=16.5, dy=12.5):
+        left, top, width, height = self.board_box()
+        return (left + ((i - 1) * CELL_WIDTH + dx) * width / WIDTH,
+                top + ((j - 1) * CELL_HEIGHT + dy) * height / HEIGHT)
+
+    def wait_for_cross(self, i, j, timeout=5):
+        """Waits for a cross in the cell; returns the picture with it."""
+        # The cell's centre read alone while waiting: a whole picture takes longer.
+        centre = ((i - 1) * CELL_WIDTH + 16, (j - 1) * CELL_HEIGHT + 12)
+        try:
+            self.page.wait_for(picture_pixel_is_white(*centre), timeout=timeout, interval=0.005)
+        except Exception:
+            shown = self.picture()
+            what = "an ellipse" if has_nought(shown, i, j) else "no mark"
+            raise TestFailure(f"the canvas never showed a cross in cell ({i}, {j}); it shows {what} there")
+        return self.picture()
+
+    def mark(self, i, j, tap=False):
+        """A click (or a tap) on the cell; returns the picture with its cross."""
+        x, y = self.cell_point(i, j)
+        (self.page.tap if tap else self.page.click)(x, y)
+        return self.wait_for_cross(i, j)
+
+    def empty_cell(self, cells, picture=None):
+        """The first of these cells that the picture shows empty: the
+        computer's answers may have taken any cell picked in advance."""
+        picture = picture or self.picture()
+        cell = next((c for c in cells if not has_cross(picture, *c) and not has_nought(picture, *c)), None)
+        check(cell is not None, f"none of the cells {cells} is empty")
+        return cell
+
+    def mark_any(self, cells, tap=False):
+        return self.mark(*self.empty_cell(cells), tap=tap)
+
+    def escape(self):
+        self.page.key("Escape", "Escape", 27)
+
+    def first_picture_shown(self, expected):
+        return self.wait_for_picture(lambda p: p == expected, "the first picture", timeout=5)
+
+
+def still(game, expected, seconds=0.3):
+    """The picture stays as expected while the game runs on for a while."""
+    time.sleep(seconds)
+    return game.picture() == expected

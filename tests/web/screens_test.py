@@ -1,0 +1,151 @@
+"""The board at the sizes where most players are, in headless Chromium with
+emulated screens (Emulation.setDeviceMetricsOverride): a device's size and
+its device pixels per CSS pixel, as a real phone, tablet or laptop has them,
+but no real display; the screenshot is the page as the compositor draws it.
+"""
+
+import io
+import time
+
+from PIL import Image
+
+from game_page import CELL_HEIGHT, CELL_WIDTH, HEIGHT, WIDTH, Game, TestFailure, check, check_exact_cross, has_cross
+
+# name, CSS width and height, device pixels per CSS pixel, a mobile device,
+# where the panel goes, and the goal: a test of the board's CSS box.
+SCREENS = [
+    ("phone upright", 390, 844, 3, True, "under",
+     "at least 90 % of the width", lambda box, w, h: box[2] >= 0.9 * w),
+    ("phone sideways", 844, 390, 3, True, "beside",
+     "at least 80 % of the height", lambda box, w, h: box[3] >= 0.8 * h),
+    ("laptop at 150 %", 1280, 720, 1.5, False, "beside",
+     "at least 640 CSS pixels wide", lambda box, w, h: box[2] >= 640),
+    ("tablet", 820, 1180, 2, True, "under",
+     "at least 75 % of the width", lambda box, w, h: box[2] >= 0.75 * w),
+    ("desktop at 100 %", 1366, 768, 1, False, "beside",
+     "a whole factor", lambda box, w, h: box[2] % WIDTH == 0 and box[2] / WIDTH == box[3] / HEIGHT),
+]
+
+LAYOUT = """(() => {
+    const box = (id) => { const b = document.getElementById(id).getBoundingClientRect();
+                          return [b.left, b.top, b.width, b.height]; };
+    return {board: BoardView.box(), canvas: box('canvas'), panel: box('panel'),
+            buffer: [canvas.width, canvas.height], view: [innerWidth, innerHeight], ratio: devicePixelRatio};
+  })()"""
+
+def overlap(a0, a1, b0, b1):
+    return min(a1, b1) - max(a0, b0) > 0
+
+
+def check_arrangement(name, layout, where):
+    bl, bt, bw, bh = layout["canvas"]
+    pl, pt, pw, ph = layout["panel"]
+    vw, vh = layout["view"]
+    check(bl >= 0 and bt >= 0 and bl + bw <= vw + 0.01 and bt + bh <= vh + 0.01,
+          f"{name}: the board {layout['board']} is not wholly in the window {vw} x {vh}")
+    check(pl >= -0.01 and pt >= -0.01 and pl + pw <= vw + 0.01 and pt + ph <= vh + 0.01,
+          f"{name}: the panel {layout['panel']} is not wholly in the window {vw} x {vh}")
+    if where == "beside":
+        check(pl >= bl + bw - 0.01 and overlap(pt, pt + ph, bt, bt + bh),
+              f"{name}: the panel {layout['panel']} is not beside the board {layout['board']}")
+    else:
+        check(pt >= bt + bh - 0.01 and overlap(pl, pl + pw, bl, bl + bw),
+              f"{name}: the panel {layout['panel']} is not under the board {layout['board']}")
+
+
+def check_shown_board(game, name, layout, picture, results):
+    """The canvas as the compositor shows it, read back at device resolution:
+    its drawing buffer is as large as its box, every device pixel of it is
+    pure black or pure white, and the device pixel under each picture
+    pixel's centre shows that pixel."""
+    ratio = layout["ratio"]
+    width, height = layout["buffer"]
+    check(abs(layout["canvas"][2] * ratio - width) < 0.01 and abs(layout["canvas"][3] * ratio - height) < 0.01,
+          f"{name}: a drawing buffer of {width} x {height} for a box of {layout['canvas'][2:]} CSS pixels"
+          f" at {ratio} device pixels each")
+    shot = Image.open(io.BytesIO(game.page.screenshot(*layout["canvas"]))).convert("RGB")
+    check(shot.size == (width, height),
+          f"{name}: a screenshot of {shot.size} device pixels for a buffer of {width} x {height}")
+    path = f"{results}/{name.replace(' ', '_')}.shown.png"
+    colours = {colour for _, colour in shot.getcolors(maxcolors=1 << 24)}
+    if not colours <= {(0, 0, 0), (255, 255, 255)}:
+        shot.save(path)
+        raise TestFailure(f"{name}: the board shows colours other than black and white:"
+                          f" {sorted(colours - {(0, 0, 0), (255, 255, 255)})[:5]}; picture: {path}")
+    board_width, board_height = round(layout["board"][2] * ratio), round(layout["board"][3] * ratio)
+    # Pillow's nearest neighbour takes the pixel under each one's centre.
+    sampled = shot.crop((0, 0, board_width, board_height)).resize((WIDTH, HEIGHT), Image.NEAREST).tobytes()
+    if sampled != picture:
+        wrong = [(k % WIDTH, k // WIDTH) for k in range(WIDTH * HEIGHT)
+                 if sampled[3 * k:3 * k + 3] != picture[3 * k:3 * k + 3]]
+        shot.save(path)
+        raise TestFailure(f"{name}: {len(wrong)} picture pixels not shown at their centre, first {wrong[:5]};"
+                          f" picture: {path}")
+
+
+def test_board_fills_each_screen(browser, site, pictures):
+    for n, (name, width, height, ratio, mobile, where, goal, meets) in enumerate(SCREENS):
+        game = Game(browser, site, screen=(width, height, ratio, mobile))
+        try:
+            picture = game.first_picture_shown(pictures.first)
+            layout = game.page.evaluate(LAYOUT)
+            check(layout["view"] == [width, height] and layout["ratio"] == ratio,
+                  f"{name}: the page sees {layout['view']} at {layout['ratio']}")
+            check(meets(layout["board"], width, height),
+                  f"{name}: the board's box {layout['board']} is not {goal}")
+            check_arrangement(name, layout, where)
+            check_shown_board(game, name, layout, picture, pictures.results)
+            # A click just inside a cell's top-left corner, and one just inside
+            # another's bottom-right corner, as the board shows them; on empty
+            # cells, as the computer's answers may have taken any.
+            for row, dx, dy in [(3, 1.5, 1.5), (18, CELL_WIDTH - 1.5, CELL_HEIGHT - 1.5)]:
+                before = game.picture()
+                i, j = game.empty_cell([(i, row) for i in range(1 + n, 21, 5)], before)
+                game.page.click(*game.cell_point(i, j, dx, dy))
+                after = game.wait_for_cross(i, j)
+                check_exact_cross(after, pictures, i, j, f"{name}: ")
+                others = [(a, b) for a in range(1, 21) for b in range(1, 21)
+                          if (a, b) != (i, j) and has_cross(after, a, b) != has_cross(before, a, b)]
+                check(not others, f"{name}: a click in ({i}, {j}) also marked {others}")
+        finally:
+            game.close()
+
+
+def test_window_resized(browser, site, pictures):
+    # A desktop window resized, and its device pixel ratio changed as a zoom
+    # or a move to another screen does: the page follows each.
+    # (window width, height, device pixel ratio, where the panel goes, the
+    # board's factor: whole, or "fill" for a non-whole one, or "down" below 1x)
+    sizes = [(1400, 1200, 1, "under", 2), (800, 700, 1, "beside", 1), (2000, 1650, 1, "under", 3),
+             (480, 460, 1, "under", "down"), (800, 700, 2, "beside", 2), (900, 900, 2, "under", "fill"),
+             (1000, 700, 2, "beside", "fill")]
+    game = Game(browser, site)
+    try:
+        game.first_picture_shown(pictures.first)
+        for n, (width, height, device_ratio, where, factor) in enumerate(sizes):
+            if device_ratio != 1:
+                game.page.emulate_screen(0, 0, device_ratio, False)
+            game.page.resize_window(width, height)
+            game.page.wait_for(f"innerWidth <= {width} && innerWidth > {width} - 20")
+            time.sleep(0.1)
+            layout = game.page.evaluate(LAYOUT)
+            name = f"window {width} x {height} at {device_ratio}"
+            check(layout["ratio"] == device_ratio, f"{name}: device pixel ratio {layout['ratio']}")
+            buffer_width, buffer_height = (round(size * device_ratio) for size in layout["board"][2:])
+            if factor == "down":
+                check(buffer_width < WIDTH, f"{name}: a board of {buffer_width} device pixels, not scaled down")
+            elif factor == "fill":
+                check(buffer_width % WIDTH != 0 and buffer_width > WIDTH * 2,
+                      f"{name}: a board of {buffer_width} device pixels, not filling its room ({layout})")
+            else:
+                check([buffer_width, buffer_height] == [WIDTH * factor, HEIGHT * factor],
+                      f"{name}: a board of {buffer_width} x {buffer_height} device pixels, not {factor}x ({layout})")
+            check_arrangement(name, layout, where)
+            # A click still lands on its cell: an empty one, as the computer's
+            # answers may have taken any; even columns only, so no five.
+            game.mark_any([(i, 15) for i in range(2 + 2 * n, 21, 2)])
+    finally:
+        game.close()
+
+
+TESTS = [test_board_fills_each_screen, test_window_resized]
