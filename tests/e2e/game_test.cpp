@@ -227,8 +227,16 @@ TEST_F(Resting, APressSentWithItsReleaseMarksItsCellWithAProcessorBusy) {
       const RgbImage before = window_->Capture();
       if (CellShown(before, column, row) != Shown::Empty) continue;
       SCOPED_TRACE("cell (" + std::to_string(column) + ", " + std::to_string(row) + ")");
-      window_->MovePointer((column - 1) * 32 + 16, (row - 1) * 24 + 12);
+      const int x = (column - 1) * 32 + 16, y = (row - 1) * 24 + 12;
+      window_->MovePointer(x, y);
       window_->Sync();
+      // weston has sent a press that came soon after a move to what lay
+      // under its pointer before the move, and with a processor busy the
+      // settling time after a move is not always enough. Once it draws its
+      // pointer over the cell, it has taken the move in.
+      if (OnWayland()) {
+        ASSERT_TRUE(Eventually([&] { return PointerShownAt(x, y); })) << "weston's pointer is not over the cell";
+      }
       LetTheGameRun();
       window_->PressButton(1);
       window_->ReleaseButton(1);
