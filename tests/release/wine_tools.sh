@@ -54,14 +54,33 @@ drive_c_paths() {
 start_game() {  # program
   "$SOURCE_DIR/tools/wine-run" "$PREFIX" "$1" >/dev/null 2>&1 &
   game=$!
-  timeout 60 xdotool search --sync --name '^Graph window application$' >/dev/null ||
-    { echo "the game's window did not open" >&2; return 1; }
+  if ! timeout 60 xdotool search --sync --name '^Graph window application$' >/dev/null; then
+    if kill -0 "$game" 2>/dev/null; then
+      echo "the game's window did not open within a minute" >&2
+    else
+      local status=0
+      wait "$game" || status=$?
+      echo "the game's window did not open: the game ended with status $status" >&2
+    fi
+    return 1
+  fi
 }
 # Closes it as a person does: taskkill without /f sends its window WM_CLOSE,
-# after which the game ends with status 0.
+# after which the game ends with status 0. Waits a minute at most, and says
+# what taskkill said when the game is still there.
 close_game() {
-  local status=0
-  "$SOURCE_DIR/tools/wine-run" "$PREFIX" taskkill /im fiveinarow.exe >/dev/null 2>&1 || true
+  local status=0 said
+  said=$("$SOURCE_DIR/tools/wine-run" "$PREFIX" taskkill /im fiveinarow.exe 2>&1) || true
+  for _ in $(seq 600); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$game" 2>/dev/null; then
+    echo "the game did not end within a minute of taskkill, which said: $said" >&2
+    pkill -KILL -f -i 'fiveinarow\.exe' || true
+    wait "$game" 2>/dev/null || true
+    return 1
+  fi
   wait "$game" || status=$?
   [ "$status" -eq 0 ] || { echo "the game, closed, ended with status $status" >&2; return 1; }
 }

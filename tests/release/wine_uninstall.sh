@@ -25,10 +25,13 @@ before=$(installation)
 # copy of itself in Temp (Un_A.exe) and ends at once with status 0, as NSIS's
 # uninstallers do; the copy ends by itself, seeing the game.
 "$SOURCE_DIR/tools/wine-run" "$PREFIX" "$install_dir/uninstall.exe" /S || fail "the uninstaller's start failed"
+# Wine's tasklist lists nothing, but each Windows program is a process here
+# that shows its Windows path.
 for _ in $(seq 600); do
-  "$SOURCE_DIR/tools/wine-run" "$PREFIX" tasklist 2>/dev/null | grep -qi '^un_a\.exe' || break
+  pgrep -f -i 'un_a\.exe' >/dev/null || break
   sleep 0.1
 done
+! pgrep -f -i 'un_a\.exe' >/dev/null || fail "the uninstaller's copy did not end, with the game running"
 [ "$(installation)" = "$before" ] || fail "the uninstaller, with the game running, changed the installation"
 # As an installer runs it: a copy of it, waited for, told the folder with _?=,
 # which NSIS takes to the end of the command line, unquoted. Wine would quote
