@@ -127,14 +127,6 @@ long MainThreadSwitches(pid_t pid) {
   return switches;
 }
 
-// Another process that keeps one processor busy for as long as it lives.
-ChildSpec BusyProcessor() {
-  ChildSpec spin;
-  spin.program = "sh";
-  spin.arguments = {"-c", "while :; do :; done"};
-  return spin;
-}
-
 struct WaitingFigures {
   double cpuPercent = 0;          // of one core, all the program's threads
   double wakeUpsPerSecond = 0;    // of its game thread

@@ -206,10 +206,7 @@ TEST_F(Resting, TheWaitingGameRestsAndStillAnswersAClickWithItsCross) {
 // click never comes within a millisecond of the game's answer to the last, so
 // each one here waits until the program has taken in the one before it.
 TEST_F(Resting, APressSentWithItsReleaseMarksItsCellWithAProcessorBusy) {
-  ChildSpec spin;
-  spin.program = "sh";
-  spin.arguments = {"-c", "while :; do :; done"};
-  ChildProcess busy(spin);
+  ChildProcess busy(BusyProcessor());
   ASSERT_NO_FATAL_FAILURE(StartGame());
   int crosses = 0;
   // Cells of odd column and row: no two touch, so the crosses never make five.

@@ -75,6 +75,13 @@ void Drain(int& descriptor, std::string& into) {
 
 }  // namespace
 
+ChildSpec BusyProcessor() {
+  ChildSpec spin;
+  spin.program = "sh";
+  spin.arguments = {"-c", "while :; do :; done"};
+  return spin;
+}
+
 std::string Describe(const ChildResult& result) {
   std::string text;
   if (result.exited) {

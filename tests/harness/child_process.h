@@ -44,6 +44,9 @@ struct ChildResult {
 // standard error: for test failure messages.
 std::string Describe(const ChildResult& result);
 
+// Another process that keeps one processor busy for as long as it lives.
+ChildSpec BusyProcessor();
+
 class ChildProcess {
  public:
   // Starts the program; throws std::runtime_error when it cannot be started.
