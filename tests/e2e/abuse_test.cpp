@@ -226,8 +226,12 @@ class Flood : public Abuse {
       // Every so often a plain click on an empty cell must make a move at once:
       // no button may be left held and no press left half taken.
       if (!lineCame && action % 40 == 0 && !MoveOnEmptyCell(true)) {
-        lineCame = game_->ReadLine(line, 0);
-        ASSERT_TRUE(lineCame) << "a click on an empty cell was not taken: " << missedMove_;
+        // The computer's answer to that click may have made five, and a key
+        // still queued ended the program before its window showed the cross.
+        lineCame = game_->ReadLine(line, game_->HasEnded() ? AnswerMs : 0);
+        ASSERT_TRUE(lineCame) << "a click on an empty cell was not taken: " << missedMove_
+                              << (game_->HasEnded() ? "; the game ended: " + Describe(game_->Wait(AnswerMs))
+                                                    : std::string());
       }
       // After many turns the computer's marks fill the board and can make five;
       // keys still queued then serve as the final key, and the program ends at

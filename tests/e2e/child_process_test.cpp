@@ -2,8 +2,10 @@
 // tried on small shell scripts.
 #include <signal.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,20 @@ TEST(ChildProcessTest, TalksLineByLineThroughStandardInputAndOutput) {
   EXPECT_FALSE(child.ReadLine(line, WaitMs));  // the end of its output
   const ChildResult result = child.Wait(WaitMs);
   EXPECT_TRUE(result.exited && result.exitStatus == 0) << Describe(result);
+}
+
+// A wait of 0 asks whether a line has come: one already in the pipe is taken.
+TEST(ChildProcessTest, ReadingWithoutWaitingTakesALineAlreadyInThePipe) {
+  ChildProcess child(Shell("echo ready; exec sleep 60"));
+  std::string line;
+  bool taken = false;
+  for (int tries = 0; tries < 1000 && !taken; tries++) {
+    taken = child.ReadLine(line, 0);
+    if (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(taken) << "a line in the pipe for 10 s was never taken";
+  EXPECT_EQ(line, "ready");
+  EXPECT_FALSE(child.ReadLine(line, 0));  // nothing more has come
 }
 
 // A shell started with SIGINT ignored could never be interrupted; the child

@@ -218,6 +218,7 @@ void ChildProcess::Collect(int timeoutMs) {
 
 bool ChildProcess::ReadLine(std::string& line, int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool looked = false;  // even a wait of 0 takes what the pipe holds already
   for (;;) {
     const size_t end = output_.find('\n');
     if (end != std::string::npos) {
@@ -227,8 +228,9 @@ bool ChildProcess::ReadLine(std::string& line, int timeoutMs) {
     }
     if (outputPipe_ < 0) return false;  // no more output will come
     const int left = MillisecondsLeft(deadline);
-    if (left == 0) return false;
+    if (left == 0 && looked) return false;
     Collect(left);
+    looked = true;
   }
 }
 

@@ -64,7 +64,8 @@ class ChildProcess {
   void CloseInput();
 
   // Waits up to timeoutMs for the next whole line of standard output and
-  // returns it without its line end. False on timeout or end of output.
+  // returns it without its line end. False on timeout or end of output. With
+  // a timeout of 0 it takes a line that is in the pipe already.
   bool ReadLine(std::string& line, int timeoutMs);
   // Standard error captured so far.
   const std::string& StandardErrorSoFar() const { return error_; }
