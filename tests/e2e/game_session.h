@@ -240,6 +240,19 @@ class GameSession : public testing::Test {
   std::string ShownDifference(const RgbImage& expected, const std::string& what) {
     return ReportedDifference(window_->Capture(), expected, what);
   }
+  // The same once the window has settled: empty as soon as it shows
+  // `expected`, otherwise the difference it still shows after waitMs. Wine
+  // repaints its window when the focus comes (StartGame gives it), and a
+  // picture read meanwhile can be half drawn.
+  std::string SettledDifference(const RgbImage& expected, const std::string& what,
+                                int waitMs = DefaultAnswerMs) {
+    RgbImage shown;
+    const bool same = Eventually([&] {
+      shown = window_->Capture();
+      return shown.width == expected.width && shown.height == expected.height && shown.pixels == expected.pixels;
+    }, waitMs);
+    return same ? "" : ReportedDifference(shown, expected, what);
+  }
   std::string ReportedDifference(const RgbImage& shown, const RgbImage& expected, const std::string& what) const {
     return PictureDifference(FailedPictureFolder, FailedPictureName(Copy(), what), shown, expected);
   }

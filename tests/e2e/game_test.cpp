@@ -64,7 +64,7 @@ class Game : public GameSession {
 
 TEST_F(Game, TheFirstPictureIsTheBoardAsDrawnPixelForPixel) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
-  EXPECT_EQ(ShownDifference(FirstPictureImage(), "first"), "") << "unlike DrawBoard's first picture";
+  EXPECT_EQ(SettledDifference(FirstPictureImage(), "first"), "") << "unlike DrawBoard's first picture";
 }
 
 TEST_F(Game, ThePersonPlaysToFiveInARowAndTheProgramSaysSo) {

@@ -24,7 +24,7 @@ TEST_F(ReleasedGame, ShowsTheBoardTakesACrossAndCloses) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
   // The installed and the portable program's pictures are told apart.
   const char* copy = getenv("FIVE_RELEASE_COPY");
-  EXPECT_EQ(ShownDifference(FirstPictureImage(), std::string(copy != nullptr ? copy : "") + "-first"), "")
+  EXPECT_EQ(SettledDifference(FirstPictureImage(), std::string(copy != nullptr ? copy : "") + "-first"), "")
       << "unlike DrawBoard's first picture";
   PlayOneCrossAndClose();
 }
