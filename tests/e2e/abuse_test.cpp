@@ -228,10 +228,10 @@ class Flood : public Abuse {
       if (!lineCame && action % 40 == 0 && !MoveOnEmptyCell(true)) {
         // The computer's answer to that click may have made five, and a key
         // still queued ended the program before its window showed the cross.
-        lineCame = game_->ReadLine(line, game_->HasEnded() ? AnswerMs : 0);
+        const bool ended = game_->HasEnded();
+        lineCame = game_->ReadLine(line, ended ? AnswerMs : 0);
         ASSERT_TRUE(lineCame) << "a click on an empty cell was not taken: " << missedMove_
-                              << (game_->HasEnded() ? "; the game ended: " + Describe(game_->Wait(AnswerMs))
-                                                    : std::string());
+                              << (ended ? "; the game ended: " + Describe(game_->Wait(AnswerMs)) : std::string());
       }
       // After many turns the computer's marks fill the board and can make five;
       // keys still queued then serve as the final key, and the program ends at

@@ -247,11 +247,8 @@ class GameSession : public testing::Test {
   std::string SettledDifference(const RgbImage& expected, const std::string& what,
                                 int waitMs = DefaultAnswerMs) {
     RgbImage shown;
-    const bool same = Eventually([&] {
-      shown = window_->Capture();
-      return shown.width == expected.width && shown.height == expected.height && shown.pixels == expected.pixels;
-    }, waitMs);
-    return same ? "" : ReportedDifference(shown, expected, what);
+    if (Eventually([&] { return SamePicture(shown = window_->Capture(), expected); }, waitMs)) return "";
+    return ReportedDifference(shown, expected, what);
   }
   std::string ReportedDifference(const RgbImage& shown, const RgbImage& expected, const std::string& what) const {
     return PictureDifference(FailedPictureFolder, FailedPictureName(Copy(), what), shown, expected);

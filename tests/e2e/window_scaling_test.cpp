@@ -53,10 +53,6 @@ RgbImage Enlarged(int width, int height, const Placement& at, const Picture& pic
   return image;
 }
 
-bool Same(const RgbImage& a, const RgbImage& b) {
-  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
-}
-
 // The window pixel for a pixel of the picture: the first or the last of the
 // factor x factor square that shows it.
 enum Corner { First, Last };
@@ -109,7 +105,7 @@ class ScaledWindow : public ProbeSession {
   std::string ShownDifference(int width, int height, const Placement& at) {
     const RgbImage expected = Enlarged(width, height, at, Screen());
     RgbImage shown;
-    if (Eventually([&] { return Same(shown = window_->Capture(), expected); }, AnswerMs)) return "";
+    if (Eventually([&] { return SamePicture(shown = window_->Capture(), expected); }, AnswerMs)) return "";
     return PictureDifference(FailedPictureFolder, FailedPictureName("x11", "enlarged-" + std::to_string(++pictures_)),
                              shown, expected);
   }
@@ -248,7 +244,7 @@ class ScaledGame : public GameSession {
     lastShown_ = window_->Capture();
     const Picture picture = PictureIn(lastShown_, Twice);
     lastExpected_ = Enlarged(Width, Height, Twice, picture);
-    return Same(lastShown_, lastExpected_) && picture(x, y) == White;
+    return SamePicture(lastShown_, lastExpected_) && picture(x, y) == White;
   }
   // Where the last picture looked at was not cleanly enlarged, with its images.
   std::string LastDifference() {
@@ -271,7 +267,7 @@ TEST_F(ScaledGame, AClickOnACellsEnlargedAreaMarksThatCellAndTheGameEndsAsAtItsO
   // The middle of cell (3, 4), where its cross's diagonals meet; an ellipse
   // never covers the middle of its cell.
   ASSERT_FALSE(ShowsWhite(80, 84)) << LastDifference();
-  ASSERT_TRUE(Same(lastShown_, lastExpected_)) << LastDifference();
+  ASSERT_TRUE(SamePicture(lastShown_, lastExpected_)) << LastDifference();
 
   Key("Escape");  // read at the start of the second turn
   Click(70, 80);  // inside cell (3, 4); unenlarged, this window pixel lies in cell (5, 7)

@@ -21,6 +21,11 @@ struct RgbImage {
   const Rgb& At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
+// The same size and alike in every pixel.
+inline bool SamePicture(const RgbImage& a, const RgbImage& b) {
+  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
 class WindowDriver {
  public:
   // Connects to the display (such as ":3"). Throws std::runtime_error when it
