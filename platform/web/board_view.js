@@ -17,6 +17,7 @@ const BoardView = (() => {
   // The picture as drawn: as RGBA bytes, and as a canvas to scale down from.
   const picture = new ImageData(Width, Height);
   const picturePixels = new Uint32Array(picture.data.buffer);
+  const OpaqueBlack = 0xFF000000;  // RGBA 0, 0, 0, 255 as a little-endian word, as the game's picture comes
   const pictureCanvas = document.createElement('canvas');
   pictureCanvas.width = Width;
   pictureCanvas.height = Height;
@@ -29,6 +30,8 @@ const BoardView = (() => {
   let firstRow = null;
   let smooth = false;
   let shown = false;
+  let pictureShown = null;
+  const firstPicture = new Promise((resolve) => { pictureShown = resolve; });
   // The board's size in device pixels.
   let boardWidth = Width;
   let boardHeight = Height;
@@ -66,8 +69,16 @@ const BoardView = (() => {
         pixels.copyWithin(at, at - width, at);
         continue;
       }
-      const source = rowOf[y] * Width;
-      for (let x = x0; x < x1; ++x) pixels[at + x - x0] = picturePixels[source + columnOf[x]];
+      // Each run of one colour in the picture's row fills the device columns
+      // that show it: a few fills a row, as the board is mostly black.
+      const row = rowOf[y] * Width;
+      for (let run = left; run < right;) {
+        const colour = picturePixels[row + run];
+        let end = run + 1;
+        while (end < right && picturePixels[row + end] === colour) ++end;
+        pixels.fill(colour, at + firstColumn[run] - x0, at + firstColumn[end] - x0);
+        run = end;
+      }
     }
     context.putImageData(area, x0, y0);
   }
@@ -78,16 +89,18 @@ const BoardView = (() => {
     // The picture as the game drew it (read by the page's marker too).
     picture,
     pictureCanvas,
+    // Settled once the game's first picture is on the board.
+    firstPicture,
 
-    // Takes the canvas's 2D context; false when the page has none.
+    // Takes the canvas's 2D context; false when the page has none. The
+    // canvas shows black until the game's first picture comes (an opaque
+    // context starts black, and so does every resized buffer).
     open() {
       canvas = document.getElementById('canvas');
       context = canvas ? canvas.getContext('2d', {alpha: false}) : null;
       if (!context) return false;
-      picture.data.fill(0);
-      for (let k = 3; k < picture.data.length; k += 4) picture.data[k] = 255;
+      picturePixels.fill(OpaqueBlack);
       pictureContext.putImageData(picture, 0, 0);
-      if (columnOf) this.drawAll();
       return true;
     },
 
@@ -129,6 +142,7 @@ const BoardView = (() => {
         shown = true;
         // For measuring how long a load takes to show the board.
         performance.mark('first picture');
+        pictureShown();
       }
     },
 

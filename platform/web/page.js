@@ -72,8 +72,12 @@ document.getElementById('new-game').addEventListener('click', () => location.rel
   }
 })();
 
+// The offline copy is made once the board is shown, in a task of its own:
+// the worker's downloads never hold up the page's, nor its start the game's.
 if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch((error) => {
-    console.warn('No offline play:', error);
-  });
+  BoardView.firstPicture.then(() => setTimeout(() => {
+    navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch((error) => {
+      console.warn('No offline play:', error);
+    });
+  }, 0));
 }

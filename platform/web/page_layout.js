@@ -80,6 +80,7 @@ const PageLayout = (() => {
       place(panel, 0, top + boxHeight, width, panelHeight);
     }
     BoardView.resize(boardWidth, boardHeight, Math.round(boxWidth * ratio), Math.round(boxHeight * ratio));
+    document.documentElement.classList.remove('unplaced');
   }
 
   window.addEventListener('resize', fit);

@@ -13,6 +13,7 @@ target_link_options(fiveinarow PRIVATE
   -sEXIT_RUNTIME=1      # exit(N) tells the page N (Module.onExit)
   -sENVIRONMENT=web
   -sINITIAL_MEMORY=16MB
+  -sFILESYSTEM=0        # only standard output and error, which the page shows
   -sINCOMING_MODULE_JS_API=print,printErr,onRuntimeInitialized,onExit,onAbort
 )
 
