@@ -1,7 +1,7 @@
 'use strict';
-// The page around the game: shows what the program writes and how it ended,
-// offers keys to a player without a keyboard and full screen, and keeps the
-// site for offline play.
+// The page around the game: shows what the program writes and, in plain
+// words, how the game ended and what to do next; offers keys to a player
+// without a keyboard and full screen, and keeps the site for offline play.
 
 const panel = document.getElementById('panel');
 const canvas = document.getElementById('canvas');
@@ -16,17 +16,51 @@ function show(text) {
   panel.scrollTop = panel.scrollHeight;
 }
 
+// Whether an Esc was typed: with no five on the board, it is what ended the
+// game (or else a board with no empty cell left).
+let escapeTyped = false;
+addEventListener('keydown', (event) => {
+  if (event.key === 'Escape') escapeTyped = true;
+}, true);
+
+// Who won, in words, from the program's result line ("1 VOITTI!" or
+// "0 VOITTI!"); null for any other line.
+function outcomeOf(line) {
+  if (line === '1 VOITTI!') return 'You won: five in a row.';
+  if (line !== '0 VOITTI!') return null;
+  if (Module._BoardHasFive()) return 'The computer won: five in a row.';
+  return escapeTyped ? 'Nobody won: Esc ended the game.' : 'Nobody won: no empty cell was left.';
+}
+
+let outcome = '';
+
 function ended(text) {
-  status.textContent = text;
+  status.textContent = outcome ? `${outcome} ${text}` : text;
   document.getElementById('key-esc').hidden = true;
   document.getElementById('key-enter').hidden = true;
   document.getElementById('new-game').hidden = false;
+}
+
+// The offline copy is made once the board is shown, in a task of its own:
+// the worker's downloads never hold up the page's, nor its start the game's.
+if ('serviceWorker' in navigator) {
+  BoardView.firstPicture.then(() => setTimeout(() => {
+    navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch((error) => {
+      console.warn('No offline play:', error);
+    });
+  }, 0));
 }
 
 var Module = {
   print(text) {
     console.log(text);
     show(text + '\n');
+    const words = outcomeOf(text);
+    if (words) {
+      outcome = words;
+      status.textContent = `${outcome} A key, or the Key button, closes the game.`;
+      document.getElementById('key-esc').hidden = true;
+    }
   },
   printErr(text) {
     console.error(text);
@@ -37,17 +71,23 @@ var Module = {
   onAbort(what) { ended(`The program failed: ${what}`); },
 };
 
-// Buttons that type a key for the game. They never take the focus, so the
+// Buttons that type a key for the game. They never take the focus (through
+// a pointer, or a mouse in engines without pointer events), so the
 // keyboard's Enter and Space keep going to the game rather than to them.
 for (const [id, character] of [['key-esc', 27], ['key-enter', 13]]) {
   const button = document.getElementById(id);
   button.addEventListener('pointerdown', (event) => event.preventDefault());
-  button.addEventListener('click', () => Module._TypeKeyChar && Module._TypeKeyChar(character));
+  button.addEventListener('mousedown', (event) => event.preventDefault());
+  button.addEventListener('click', () => {
+    if (!Module._TypeKeyChar) return;
+    if (character === 27) escapeTyped = true;
+    Module._TypeKeyChar(character);
+  });
 }
 document.getElementById('new-game').addEventListener('click', () => location.reload());
 
-// Full screen where the browser offers it, held sideways where the device
-// lets a page turn it.
+// Full screen where the browser offers it. The page fits either way up, so
+// it leaves the device's turning to the player.
 (() => {
   const button = document.getElementById('full-screen');
   const root = document.documentElement;
@@ -60,10 +100,7 @@ document.getElementById('new-game').addEventListener('click', () => location.rel
       (document.exitFullscreen || document.webkitExitFullscreen).call(document);
       return;
     }
-    Promise.resolve(request.call(root)).then(() => {
-      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
-      return undefined;
-    }).catch(() => {});  // refused, or a device that does not turn: the page fits either way
+    Promise.resolve(request.call(root)).catch(() => {});  // refused: the page fits as it is
   });
   for (const type of ['fullscreenchange', 'webkitfullscreenchange']) {
     document.addEventListener(type, () => {
@@ -71,13 +108,3 @@ document.getElementById('new-game').addEventListener('click', () => location.rel
     });
   }
 })();
-
-// The offline copy is made once the board is shown, in a task of its own:
-// the worker's downloads never hold up the page's, nor its start the game's.
-if ('serviceWorker' in navigator) {
-  BoardView.firstPicture.then(() => setTimeout(() => {
-    navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch((error) => {
-      console.warn('No offline play:', error);
-    });
-  }, 0));
-}

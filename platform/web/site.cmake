@@ -4,6 +4,8 @@
 set(five_site ${CMAKE_BINARY_DIR}/site)
 set_property(TARGET fiveinarow APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page_wait.js)
 set_target_properties(fiveinarow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${five_site} SUFFIX .js)
+# What the page asks the rules when the game is over.
+target_sources(fiveinarow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/board_has_five.cpp)
 target_link_options(fiveinarow PRIVATE
   # The game waits by polling on the browser's thread: Asyncify lets each
   # poll give the browser its turn and resume where it stopped.
