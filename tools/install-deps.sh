@@ -47,6 +47,9 @@ missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# Lighthouse, which audits the web site, comes from npm as Debian has none
+# (tests/web/lighthouse/): Debian's npm, unless Node.js brought its own.
+case "$1" in web-test|test) command -v npm >/dev/null || missing+=(npm) ;; esac
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}" >&2
 sudo=()
