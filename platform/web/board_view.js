@@ -4,9 +4,10 @@
 // as its box in device pixels, so that the browser never scales it again.
 // The board fills the buffer from its top left corner; the page may make the
 // buffer a few device pixels larger, left black.
-// From 1x up every device pixel shows one picture pixel (nearest neighbour,
-// drawn here rather than left to the browser, whose scaling differs from one
-// engine to the next): lines stay pure black and white. Below 1x the whole
+// From 1x up every device pixel shows one picture pixel (nearest neighbour):
+// lines stay pure black and white. At a whole factor the browser's own
+// scaling is exact and quickest; between whole factors, where engines'
+// scaling differs, the device pixels are drawn here. Below 1x the whole
 // picture is scaled down smoothly, as its lines cannot all be kept.
 
 const BoardView = (() => {
@@ -29,6 +30,7 @@ const BoardView = (() => {
   let firstColumn = null;
   let firstRow = null;
   let smooth = false;
+  let wholeFactor = 0;  // the board's whole factor, or 0 between them
   let shown = false;
   let pictureShown = null;
   const firstPicture = new Promise((resolve) => { pictureShown = resolve; });
@@ -55,6 +57,18 @@ const BoardView = (() => {
       context.drawImage(pictureCanvas, 0, 0, boardWidth, boardHeight);
       return;
     }
+    const width = right - left;
+    const height = bottom - top;
+    if (wholeFactor === 1) {
+      context.putImageData(picture, 0, 0, left, top, width, height);
+      return;
+    }
+    if (wholeFactor > 1) {
+      context.imageSmoothingEnabled = false;
+      context.drawImage(pictureCanvas, left, top, width, height, left * wholeFactor, top * wholeFactor,
+                        width * wholeFactor, height * wholeFactor);
+      return;
+    }
     const x0 = firstColumn[left];
     const x1 = firstColumn[right];
     const y0 = firstRow[top];
@@ -62,11 +76,11 @@ const BoardView = (() => {
     if (x1 <= x0 || y1 <= y0) return;
     const area = context.createImageData(x1 - x0, y1 - y0);
     const pixels = new Uint32Array(area.data.buffer);
-    const width = x1 - x0;
+    const span = x1 - x0;
     for (let y = y0; y < y1; ++y) {
-      const at = (y - y0) * width;
+      const at = (y - y0) * span;
       if (y > y0 && rowOf[y] === rowOf[y - 1]) {  // the same picture row again
-        pixels.copyWithin(at, at - width, at);
+        pixels.copyWithin(at, at - span, at);
         continue;
       }
       // Each run of one colour in the picture's row fills the device columns
@@ -114,6 +128,7 @@ const BoardView = (() => {
       boardWidth = width;
       boardHeight = height;
       smooth = width < Width || height < Height;
+      wholeFactor = width % Width === 0 && width / Width === height / Height ? width / Width : 0;
       [columnOf, firstColumn] = pixelMap(width, Width);
       [rowOf, firstRow] = pixelMap(height, Height);
       if (context) this.drawAll();
