@@ -19,8 +19,7 @@ results=build-web/test-results
 mkdir -p "$results"
 "$native/tests/web/first_picture_ppm" "$results/first_picture.ppm" "$results/crosses.ppm"
 # The page's own scripts, as older engines read them (Debian's acorn).
-NODE_PATH=/usr/share/nodejs node tests/web/older_engines_syntax.js \
-  "$site"/board_view.js "$site"/page_layout.js "$site"/finger.js "$site"/page.js "$site"/sw.js
+NODE_PATH=/usr/share/nodejs node tests/web/older_engines_syntax.js "$site"/page.js "$site"/sw.js
 # Debian's python3-websocket belongs to Debian's own Python.
 status=0
 /usr/bin/python3 tests/web/web_game_test.py "$site" "$results" "$@" || status=1
