@@ -15,7 +15,8 @@ const BoardView = (() => {
   const Height = 480;
   let canvas = null;
   let context = null;
-  // The picture as drawn: as RGBA bytes, and as a canvas to scale down from.
+  // The picture as drawn: as RGBA bytes, and as a canvas for the browser to
+  // scale from.
   const picture = new ImageData(Width, Height);
   const picturePixels = new Uint32Array(picture.data.buffer);
   const OpaqueBlack = 0xFF000000;  // RGBA 0, 0, 0, 255 as a little-endian word, as the game's picture comes
