@@ -118,11 +118,11 @@ WINEPREFIX="$PWD/$dir/wine-prefix" "$(dirname "${FIVE_WINE:-/usr/lib/wine/wine64
 cat "$out/window-wine.tsv" >>"$rows"
 
 # The web site, built with emscripten and measured in headless Chromium,
-# headless Firefox ESR and WebKitGTK in Xvfb.
+# headless Firefox ESR and WebKitGTK in Xvfb, and audited by Lighthouse.
 echo "Building the web site and measuring it in Chromium, Firefox and WebKit ..." >&2
 quietly tools/install-deps.sh web-test
 site=$(tools/build-web.sh)
-/usr/bin/python3 bench/web_bench.py "$site" >"$out/web.tsv" 2>"$out/web.log" || {
+/usr/bin/python3 bench/web_bench.py "$site" build-web/lighthouse >"$out/web.tsv" 2>"$out/web.log" || {
   cat "$out/web.log" >&2; echo "failed: web_bench.py" >&2; exit 1; }
 cat "$out/web.tsv" >>"$rows"
 

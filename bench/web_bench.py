@@ -2,9 +2,11 @@
 """The web site's figures in each engine that the web tests play it in
 (headless Chromium, headless Firefox ESR, WebKitGTK in Xvfb; the tests'
 clients drive them): load to the first picture, a press to its cross on the
-board, CPU while the game waits, and the site's size gzipped.
+board, CPU while the game waits; the standard audit's performance score and
+blocking time (Lighthouse, in Chromium; lighthouse.py); and the site's size
+gzipped.
 
-Usage: web_bench.py SITE_DIR
+Usage: web_bench.py SITE_DIR LIGHTHOUSE_DIR
 Standard output: one row per figure, tab-separated: what, figure, goal, met.
 Times are measured in the page itself (performance.now): the load to the
 page's own "first picture" mark, a press to the board's update that shows
@@ -20,6 +22,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import bidi  # noqa: E402
 import devtools  # noqa: E402
+import lighthouse  # noqa: E402
 import process_cpu  # noqa: E402
 import webdriver  # noqa: E402
 from game_page import Game, Site, has_cross, has_nought  # noqa: E402
@@ -27,8 +30,13 @@ from game_page import Game, Site, has_cross, has_nought  # noqa: E402
 ENGINES = {"chromium": ("headless Chromium", devtools.Browser), "firefox": ("headless Firefox ESR", bidi.Browser),
            "webkit": ("WebKitGTK in Xvfb", webdriver.Browser)}
 LOADS = 5
+LOAD_GOAL_MS = 150
 MOVES = 20           # goal: at least 15
-PRESS_GOAL_MS = 8
+PRESS_GOAL_MS = 2
+# The audit's performance score in each preset, and the mobile preset's
+# total blocking time (its processor slowed 4 times).
+PERFORMANCE_GOALS = {"desktop": 100, "mobile": 95}
+BLOCKING_GOAL_MS = 150
 IDLE_SECONDS = 10
 CPU_GOAL_PERCENT = 1
 SIZE_GOAL_KB = 100
@@ -161,7 +169,8 @@ def measure(engine, site_dir, site):
         row(f"Web, {name}: wake-ups of the waiting game a second", f"{wakes:.1f}", "(reported)", "-")
         median, low, high = load_to_first_picture(browser, site_dir)
         row(f"Web, {name}: load to first picture (127.0.0.1, median of {LOADS} cold loads)",
-            f"{median:.0f} ms (from {low:.0f} to {high:.0f})", "(reported)", "-")
+            f"{median:.0f} ms (from {low:.0f} to {high:.0f})", f"<= {LOAD_GOAL_MS} ms",
+            "yes" if median <= LOAD_GOAL_MS else "NO")
         delays, output = press_to_cross(browser, site)
         if len(delays) < 15 or output:
             raise SystemExit(f"{engine}: only {len(delays)} moves measured (output: {output!r})")
@@ -173,6 +182,22 @@ def measure(engine, site_dir, site):
         browser.close()
 
 
+def audit(site, folder):
+    """Lighthouse's performance score in both presets, and the blocking time
+    under the mobile one, with the long tasks it counted."""
+    command = lighthouse.install(folder)
+    for preset in ("desktop", "mobile"):
+        report = lighthouse.audit(command, site.url, preset)
+        score = lighthouse.scores(report)["performance"]
+        goal = PERFORMANCE_GOALS[preset]
+        row(f"Web, Lighthouse {preset}: performance score", f"{score}", f">= {goal}", "yes" if score >= goal else "NO")
+        if preset == "mobile":
+            blocking = lighthouse.figure(report, "total-blocking-time")
+            tasks = ", ".join(f"{duration} ms {script or 'page'}" for _, duration, script in lighthouse.long_tasks(report))
+            row(f"Web, Lighthouse mobile: total blocking time (long tasks: {tasks or 'none'})",
+                f"{blocking:.0f} ms", f"<= {BLOCKING_GOAL_MS} ms", "yes" if blocking <= BLOCKING_GOAL_MS else "NO")
+
+
 def site_gzipped_bytes(site_dir):
     total = 0
     for name in sorted(os.listdir(site_dir)):
@@ -182,11 +207,12 @@ def site_gzipped_bytes(site_dir):
 
 
 def main():
-    site_dir = sys.argv[1]
+    site_dir, lighthouse_dir = sys.argv[1:3]
     site = Site(site_dir)
     try:
         for engine in os.environ.get("FIVE_WEB_ENGINES", "chromium firefox webkit").split():
             measure(engine, site_dir, site)
+        audit(site, lighthouse_dir)
     finally:
         site.stop()
     size = site_gzipped_bytes(site_dir) / 1024

@@ -20,7 +20,8 @@ deb_test=("${deb[@]}" lintian desktop-file-utils appstream man-db librsvg2-bin
 # python3-websocket, and WebKitGTK's WebKitWebDriver in Xvfb; Pillow reads
 # their screenshots.
 web=(cmake make g++ emscripten)
-web_test=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb python3-websocket python3-pil)
+# node-acorn: the page's scripts parsed as older engines read them.
+web_test=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb python3-websocket python3-pil node-acorn)
 # A release (tools/release.sh): the Windows program and its NSIS installer,
 # the package, the web site, and the zip archives; the signing tools, for
 # when a key is given; and what tools/check-release.sh checks one with.
@@ -46,6 +47,9 @@ missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# Lighthouse, which audits the web site, comes from npm as Debian has none
+# (tests/web/lighthouse/): Debian's npm, unless Node.js brought its own.
+case "$1" in web-test|test) command -v npm >/dev/null || missing+=(npm) ;; esac
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}" >&2
 sudo=()

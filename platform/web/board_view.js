@@ -4,9 +4,10 @@
 // as its box in device pixels, so that the browser never scales it again.
 // The board fills the buffer from its top left corner; the page may make the
 // buffer a few device pixels larger, left black.
-// From 1x up every device pixel shows one picture pixel (nearest neighbour,
-// drawn here rather than left to the browser, whose scaling differs from one
-// engine to the next): lines stay pure black and white. Below 1x the whole
+// From 1x up every device pixel shows one picture pixel (nearest neighbour):
+// lines stay pure black and white. At a whole factor the browser's own
+// scaling is exact and quickest; between whole factors, where engines'
+// scaling differs, the device pixels are drawn here. Below 1x the whole
 // picture is scaled down smoothly, as its lines cannot all be kept.
 
 const BoardView = (() => {
@@ -14,9 +15,11 @@ const BoardView = (() => {
   const Height = 480;
   let canvas = null;
   let context = null;
-  // The picture as drawn: as RGBA bytes, and as a canvas to scale down from.
+  // The picture as drawn: as RGBA bytes, and as a canvas for the browser to
+  // scale from.
   const picture = new ImageData(Width, Height);
   const picturePixels = new Uint32Array(picture.data.buffer);
+  const OpaqueBlack = 0xFF000000;  // RGBA 0, 0, 0, 255 as a little-endian word, as the game's picture comes
   const pictureCanvas = document.createElement('canvas');
   pictureCanvas.width = Width;
   pictureCanvas.height = Height;
@@ -28,7 +31,10 @@ const BoardView = (() => {
   let firstColumn = null;
   let firstRow = null;
   let smooth = false;
+  let wholeFactor = 0;  // the board's whole factor, or 0 between them
   let shown = false;
+  let pictureShown = null;
+  const firstPicture = new Promise((resolve) => { pictureShown = resolve; });
   // The board's size in device pixels.
   let boardWidth = Width;
   let boardHeight = Height;
@@ -52,6 +58,18 @@ const BoardView = (() => {
       context.drawImage(pictureCanvas, 0, 0, boardWidth, boardHeight);
       return;
     }
+    const width = right - left;
+    const height = bottom - top;
+    if (wholeFactor === 1) {
+      context.putImageData(picture, 0, 0, left, top, width, height);
+      return;
+    }
+    if (wholeFactor > 1) {
+      context.imageSmoothingEnabled = false;
+      context.drawImage(pictureCanvas, left, top, width, height, left * wholeFactor, top * wholeFactor,
+                        width * wholeFactor, height * wholeFactor);
+      return;
+    }
     const x0 = firstColumn[left];
     const x1 = firstColumn[right];
     const y0 = firstRow[top];
@@ -59,15 +77,23 @@ const BoardView = (() => {
     if (x1 <= x0 || y1 <= y0) return;
     const area = context.createImageData(x1 - x0, y1 - y0);
     const pixels = new Uint32Array(area.data.buffer);
-    const width = x1 - x0;
+    const span = x1 - x0;
     for (let y = y0; y < y1; ++y) {
-      const at = (y - y0) * width;
+      const at = (y - y0) * span;
       if (y > y0 && rowOf[y] === rowOf[y - 1]) {  // the same picture row again
-        pixels.copyWithin(at, at - width, at);
+        pixels.copyWithin(at, at - span, at);
         continue;
       }
-      const source = rowOf[y] * Width;
-      for (let x = x0; x < x1; ++x) pixels[at + x - x0] = picturePixels[source + columnOf[x]];
+      // Each run of one colour in the picture's row fills the device columns
+      // that show it: a few fills a row, as the board is mostly black.
+      const row = rowOf[y] * Width;
+      for (let run = left; run < right;) {
+        const colour = picturePixels[row + run];
+        let end = run + 1;
+        while (end < right && picturePixels[row + end] === colour) ++end;
+        pixels.fill(colour, at + firstColumn[run] - x0, at + firstColumn[end] - x0);
+        run = end;
+      }
     }
     context.putImageData(area, x0, y0);
   }
@@ -78,16 +104,18 @@ const BoardView = (() => {
     // The picture as the game drew it (read by the page's marker too).
     picture,
     pictureCanvas,
+    // Settled once the game's first picture is on the board.
+    firstPicture,
 
-    // Takes the canvas's 2D context; false when the page has none.
+    // Takes the canvas's 2D context; false when the page has none. The
+    // canvas shows black until the game's first picture comes (an opaque
+    // context starts black, and so does every resized buffer).
     open() {
       canvas = document.getElementById('canvas');
       context = canvas ? canvas.getContext('2d', {alpha: false}) : null;
       if (!context) return false;
-      picture.data.fill(0);
-      for (let k = 3; k < picture.data.length; k += 4) picture.data[k] = 255;
+      picturePixels.fill(OpaqueBlack);
       pictureContext.putImageData(picture, 0, 0);
-      if (columnOf) this.drawAll();
       return true;
     },
 
@@ -101,6 +129,7 @@ const BoardView = (() => {
       boardWidth = width;
       boardHeight = height;
       smooth = width < Width || height < Height;
+      wholeFactor = width % Width === 0 && width / Width === height / Height ? width / Width : 0;
       [columnOf, firstColumn] = pixelMap(width, Width);
       [rowOf, firstRow] = pixelMap(height, Height);
       if (context) this.drawAll();
@@ -129,6 +158,7 @@ const BoardView = (() => {
         shown = true;
         // For measuring how long a load takes to show the board.
         performance.mark('first picture');
+        pictureShown();
       }
     },
 

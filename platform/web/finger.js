@@ -4,8 +4,8 @@
 // its neighbours and outlined (the page's own marker, over the canvas: the
 // game's picture stays as drawn). The cell is taken where the finger lifts:
 // the game gets that point's press and release (TakeFingerLift in
-// web_events.cpp). Lifted off the board it takes nothing; the fingers after
-// the first are ignored.
+// web_events.cpp). Lifted off the board it takes nothing, and so does a
+// gesture of more than one finger.
 
 const Finger = (() => {
   const CellWidth = 32;
@@ -24,7 +24,6 @@ const Finger = (() => {
   magnifier.height = 3 * CellHeight * Zoom;
   magnifier.style.width = 3 * CellWidth * Size + 'px';
   magnifier.style.height = 3 * CellHeight * Size + 'px';
-  let finger = null;  // the identifier of the finger followed
 
   // The cell (column, row from 1) under a point of the page, or null off the
   // board; the same cell as the game takes for a press there.
@@ -80,8 +79,35 @@ const Finger = (() => {
     delete magnifier.dataset.cell;
   }
 
+  // The gesture on the board: the finger that landed first, every finger of
+  // the gesture still down, and whether its lift still takes a cell. A
+  // second finger (a pinch, a palm, a thumb) makes the whole gesture take
+  // nothing, whichever finger lifts first.
+  let gesture = null;
+
+  // Forgets the fingers that are no longer on the screen though their end
+  // never came, so that a lost end never holds up later touches.
+  function forgetLostFingers(event) {
+    if (!gesture) return;
+    const down = Array.from(event.touches).map((touch) => touch.identifier);
+    for (const finger of Array.from(gesture.fingers)) {
+      if (down.indexOf(finger) < 0) gesture.fingers.delete(finger);
+    }
+    if (gesture.fingers.size === 0) gesture = null;
+  }
+
+  // Counts the fingers on the screen, anywhere, with those that this event
+  // lifts: more than one, and the gesture takes nothing.
+  function noteFingers(event, lifting) {
+    const down = event.touches.length + (lifting ? event.changedTouches.length : 0);
+    if (gesture.takes && down > 1) {
+      gesture.takes = false;
+      hide();
+    }
+  }
+
   function followed(event) {
-    return Array.from(event.changedTouches).find((touch) => touch.identifier === finger);
+    return Array.from(event.changedTouches).find((touch) => touch.identifier === gesture.first);
   }
 
   // Every touch on the board is the page's alone: no scrolling, zooming or
@@ -89,24 +115,39 @@ const Finger = (() => {
   const canvas = document.getElementById('canvas');
   canvas.addEventListener('touchstart', (event) => {
     event.preventDefault();
-    if (finger !== null) return;
-    finger = event.changedTouches[0].identifier;
-    show(event.changedTouches[0]);
+    forgetLostFingers(event);
+    for (const touch of Array.from(event.changedTouches)) {
+      if (!gesture) {
+        gesture = {first: touch.identifier, fingers: new Set(), takes: true};
+        show(touch);
+      }
+      gesture.fingers.add(touch.identifier);
+    }
+    noteFingers(event, false);
   }, {passive: false});
   canvas.addEventListener('touchmove', (event) => {
     event.preventDefault();
+    if (!gesture) return;
+    noteFingers(event, false);
     const touch = followed(event);
-    if (touch) show(touch);
+    if (touch && gesture.takes) show(touch);
   }, {passive: false});
   for (const type of ['touchend', 'touchcancel']) {
     canvas.addEventListener(type, (event) => {
       event.preventDefault();
+      if (!gesture) return;
+      noteFingers(event, true);
       const touch = followed(event);
-      if (!touch) return;
-      finger = null;
-      hide();
-      const [x, y] = BoardView.pointAt(touch.clientX, touch.clientY);
-      if (type === 'touchend' && Module._TakeFingerLift) Module._TakeFingerLift(x, y);
+      if (touch) {
+        hide();
+        if (type === 'touchend' && gesture.takes && Module._TakeFingerLift) {
+          const [x, y] = BoardView.pointAt(touch.clientX, touch.clientY);
+          Module._TakeFingerLift(x, y);
+        }
+        gesture.takes = false;
+      }
+      for (const lifted of Array.from(event.changedTouches)) gesture.fingers.delete(lifted.identifier);
+      if (gesture.fingers.size === 0) gesture = null;
     }, {passive: false});
   }
   return {cellAt};

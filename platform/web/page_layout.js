@@ -80,15 +80,25 @@ const PageLayout = (() => {
       place(panel, 0, top + boxHeight, width, panelHeight);
     }
     BoardView.resize(boardWidth, boardHeight, Math.round(boxWidth * ratio), Math.round(boxHeight * ratio));
+    document.documentElement.classList.remove('unplaced');
   }
 
   window.addEventListener('resize', fit);
   // A change of zoom or of screen changes the device pixel ratio alone.
+  // Older engines know the ratio only by its -webkit- name, and listen to a
+  // query's changes only through addListener.
   (function watchRatio() {
-    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+    const ratio = window.devicePixelRatio;
+    let query = matchMedia(`(resolution: ${ratio}dppx)`);
+    if (query.media === 'not all') query = matchMedia(`(-webkit-device-pixel-ratio: ${ratio})`);
+    const changed = () => {
+      if (query.removeEventListener) query.removeEventListener('change', changed);
+      else query.removeListener(changed);
       fit();
       watchRatio();
-    }, {once: true});
+    };
+    if (query.addEventListener) query.addEventListener('change', changed);
+    else query.addListener(changed);
   })();
   return {fit};
 })();

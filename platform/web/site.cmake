@@ -4,6 +4,8 @@
 set(five_site ${CMAKE_BINARY_DIR}/site)
 set_property(TARGET fiveinarow APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page_wait.js)
 set_target_properties(fiveinarow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${five_site} SUFFIX .js)
+# What the page asks the rules when the game is over.
+target_sources(fiveinarow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/board_has_five.cpp)
 target_link_options(fiveinarow PRIVATE
   # The game waits by polling on the browser's thread: Asyncify lets each
   # poll give the browser its turn and resume where it stopped.
@@ -13,6 +15,7 @@ target_link_options(fiveinarow PRIVATE
   -sEXIT_RUNTIME=1      # exit(N) tells the page N (Module.onExit)
   -sENVIRONMENT=web
   -sINITIAL_MEMORY=16MB
+  -sFILESYSTEM=0        # only standard output and error, which the page shows
   -sINCOMING_MODULE_JS_API=print,printErr,onRuntimeInitialized,onExit,onAbort
 )
 
@@ -39,14 +42,17 @@ add_custom_command(OUTPUT ${five_icons}
 
 # The page names the game's version, as every other form of the game does.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${five_site}/index.html @ONLY)
-set(five_page_files board_view.js page_layout.js finger.js page.js manifest.webmanifest)
-set(five_site_files ${five_site}/index.html)
-foreach(file IN LISTS five_page_files)
-  add_custom_command(OUTPUT ${five_site}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/${file} ${five_site}/${file}
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${file} VERBATIM)
-  list(APPEND five_site_files ${five_site}/${file})
-endforeach()
+add_custom_command(OUTPUT ${five_site}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/manifest.webmanifest ${five_site}/manifest.webmanifest
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/manifest.webmanifest VERBATIM)
+# The page's own scripts, in the order they run, as the one page.js.
+set(five_page_scripts board_view.js page_layout.js finger.js panel.js)
+list(TRANSFORM five_page_scripts PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+add_custom_command(OUTPUT ${five_site}/page.js
+  COMMAND ${CMAKE_COMMAND} "-DFILES=${five_page_scripts}" -DOUTPUT=${five_site}/page.js
+    -P ${CMAKE_CURRENT_LIST_DIR}/join_scripts.cmake
+  DEPENDS ${five_page_scripts} ${CMAKE_CURRENT_LIST_DIR}/join_scripts.cmake VERBATIM)
+set(five_site_files ${five_site}/index.html ${five_site}/page.js ${five_site}/manifest.webmanifest)
 
 # The service worker names every file of the site and a version made from
 # their contents, so a changed site is a changed worker.

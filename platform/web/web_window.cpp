@@ -53,12 +53,12 @@ void ShowPictureIfChanged() {
   }
 }
 
+// The board shows black from the start (board_view.js): the first picture
+// handed over is the game's first drawing, whole.
 bool OpenWindow() {
   if (OpenCanvas() == 0) return false;
   MapColours();
   ListenToInput();
-  PictureChanged = true;
-  ShowPictureIfChanged();
   return true;
 }
 

@@ -143,6 +143,7 @@ class Browser:
 class Page:
     can_touch = True        # input.performActions with pointerType touch gives real touch events
     can_read_errors = True  # log.entryAdded: uncaught exceptions and console errors, from load on
+    can_script_before_load = True  # script.addPreloadScript
 
     def __init__(self, browser, context, user_context):
         self.browser, self.context, self.user_context = browser, context, user_context

@@ -125,6 +125,7 @@ class Page:
     # What this client's pages can do beside the common part.
     can_touch = True        # real touch events, as a touch screen gives them
     can_read_errors = True  # uncaught exceptions and console errors, from load on
+    can_script_before_load = True  # Page.addScriptToEvaluateOnNewDocument
 
     def __init__(self, browser, session, target, context):
         self.browser, self.session, self.target, self.context = browser, session, target, context

@@ -1,11 +1,11 @@
-"""A finger on a phone held sideways, and the mouse beside it, in headless
-Chromium: touch events sent through Input.dispatchTouchEvent to an emulated
-phone screen, on a machine with no touch screen."""
+"""A finger on a phone held sideways, and the mouse beside it: touch events
+sent to an emulated phone screen, on a machine with no touch screen, through
+Chromium's Input.dispatchTouchEvent or Firefox's input.performActions."""
 
 import base64
 import time
 
-from game_page import CELL_HEIGHT, CELL_WIDTH, WIDTH, Game, TestFailure, check, check_exact_cross, has_cross, still
+from game_page import CELL_HEIGHT, CELL_WIDTH, HEIGHT, WIDTH, Game, TestFailure, check, check_exact_cross, has_cross, still
 
 PHONE_SIDEWAYS = (844, 390, 3, True)
 ZOOM = 4  # picture pixels to the magnifier's buffer pixels (finger.js)
@@ -24,7 +24,8 @@ MAGNIFIER = """(() => {
 
 def magnifier_shows(game, picture, finger_at, i, j):
     """The magnifier is shown away from the fingertip, names the cell, and
-    shows the inside of the cell as the picture has it, enlarged."""
+    shows the cell with its neighbours as the board shows them (picture:
+    read from the canvas), enlarged, under its outline of the cell."""
     shown = game.page.evaluate(MAGNIFIER)
     check(not shown["hidden"] and shown["cell"] == f"{i} {j}",
           f"the marker shows {'nothing' if shown['hidden'] else shown['cell']}, not the cell ({i}, {j})")
@@ -34,14 +35,27 @@ def magnifier_shows(game, picture, finger_at, i, j):
     check(((nearest_x - x) ** 2 + (nearest_y - y) ** 2) ** 0.5 >= 30,
           f"the marker at {shown['box']} lies under the fingertip at {finger_at}")
     rgba = base64.b64decode(shown["rgba"])
-    cell_left, cell_top = (i - 1) * CELL_WIDTH, (j - 1) * CELL_HEIGHT
-    for py in range(1, CELL_HEIGHT):
-        for px in range(1, CELL_WIDTH):
-            k = 3 * ((cell_top + py) * WIDTH + cell_left + px)
-            m = 4 * ((CELL_HEIGHT + py) * ZOOM * shown["width"] + (CELL_WIDTH + px) * ZOOM)
+    buffer_height = len(rgba) // (4 * shown["width"])
+    # The outline: a ring ZOOM wide around the cell's frame (finger.js).
+    ring_left, ring_top = CELL_WIDTH * ZOOM - ZOOM, CELL_HEIGHT * ZOOM - ZOOM
+    ring_right, ring_bottom = ring_left + (CELL_WIDTH + 2) * ZOOM, ring_top + (CELL_HEIGHT + 2) * ZOOM
+
+    def on_ring(mx, my):
+        outside_inner = not (ring_left + ZOOM <= mx < ring_right - ZOOM and ring_top + ZOOM <= my < ring_bottom - ZOOM)
+        return ring_left <= mx < ring_right and ring_top <= my < ring_bottom and outside_inner
+
+    area_left, area_top = (i - 2) * CELL_WIDTH, (j - 2) * CELL_HEIGHT
+    for py in range(3 * CELL_HEIGHT + 1):
+        for px in range(3 * CELL_WIDTH + 1):
+            x, y = area_left + px, area_top + py
+            mx, my = px * ZOOM + ZOOM // 2, py * ZOOM + ZOOM // 2
+            if not (0 <= x < WIDTH and 0 <= y < HEIGHT) or mx >= shown["width"] or my >= buffer_height \
+                    or on_ring(mx, my):
+                continue
+            k, m = 3 * (y * WIDTH + x), 4 * (my * shown["width"] + mx)
             if rgba[m:m + 3] != picture[k:k + 3]:
-                raise TestFailure(f"the marker shows pixel ({px}, {py}) of cell ({i}, {j}) as #{rgba[m:m + 3].hex()},"
-                                  f" the picture as #{picture[k:k + 3].hex()}")
+                raise TestFailure(f"around cell ({i}, {j}) the marker shows picture pixel ({x}, {y}) as"
+                                  f" #{rgba[m:m + 3].hex()}, the board as #{picture[k:k + 3].hex()}")
 
 
 def marker_hidden(game):
@@ -53,18 +67,20 @@ def test_finger_takes_the_cell_where_it_lifts(browser, site, pictures):
     try:
         picture = game.first_picture_shown(pictures.first)
         check(marker_hidden(game), "a marker is shown before any finger")
-        # Down on one cell, slid to another, lifted there: the second, exactly.
-        first, second = game.cell_point(3, 5), game.cell_point(6, 5)
+        # Down beside the computer's first mark, slid to another cell, lifted
+        # there: the second, exactly. The magnifier shows the mark beside the
+        # first.
+        first, second = game.cell_point(11, 10), game.cell_point(6, 5)
         game.page.touch_down(0, *first)
-        magnifier_shows(game, picture, first, 3, 5)
-        game.page.touch_move(0, *game.cell_point(5, 5))
+        magnifier_shows(game, picture, first, 11, 10)
+        game.page.touch_move(0, *game.cell_point(8, 7))
         game.page.touch_move(0, *second)
         magnifier_shows(game, picture, second, 6, 5)
         check(still(game, pictures.first, 0.2), "a finger that is still down took a cell")
         game.page.touch_up(0)
         picture = game.wait_for_cross(6, 5)
         check_exact_cross(picture, pictures, 6, 5)
-        check(not has_cross(picture, 3, 5), "the cell where the finger landed was taken too")
+        check(not has_cross(picture, 11, 10), "the cell where the finger landed was taken too")
         game.page.wait_for("document.getElementById('magnifier').hidden", timeout=2)
         # Slid off the board and lifted: nothing.
         before = game.picture()
@@ -75,29 +91,57 @@ def test_finger_takes_the_cell_where_it_lifts(browser, site, pictures):
         check(marker_hidden(game), "the marker stays shown off the board")
         game.page.touch_up(0)
         check(still(game, before), "a finger lifted off the board took a cell")
-        # A second finger changes nothing: its moves and its lift take no cell,
-        # and the first finger's lift still takes its own. (Empty cells: the
-        # computer's answers may have taken any.)
+        # And the next finger alone takes its cell again.
         i, j = game.empty_cell([(9, 3), (9, 1), (7, 1)], before)
-        first, second = game.cell_point(i, j), game.cell_point(12, 7)
-        game.page.touch_down(0, *first)
-        game.page.touch_down(1, *second)
-        game.page.touch_move(1, *game.cell_point(13, 7))
-        magnifier_shows(game, before, first, i, j)
-        game.page.touch_up(1)
-        check(still(game, before), "a second finger's lift took a cell")
-        magnifier_shows(game, before, first, i, j)
-        game.page.touch_up(0)
-        picture = game.wait_for_cross(i, j)
-        check(not has_cross(picture, 12, 7) and not has_cross(picture, 13, 7), "the second finger took a cell")
-        # The first finger lifted before the second: the second takes nothing.
-        i, j = game.empty_cell([(15, 3), (17, 3), (19, 3)], picture)
-        game.page.touch_down(0, *game.cell_point(i, j))
-        game.page.touch_down(1, *game.cell_point(15, 9))
-        game.page.touch_up(0)
-        picture = game.wait_for_cross(i, j)
-        game.page.touch_up(1)
-        check(still(game, picture), "the second finger's lift, after the first's, took a cell")
+        game.page.tap(*game.cell_point(i, j))
+        game.wait_for_cross(i, j)
+    finally:
+        game.close()
+
+
+# A finger whose end never came, as the page would see it from a browser
+# that lost it: a touch start on the board and nothing after it. Made in the
+# page itself, as the protocols always end the touches they start.
+LOST_FINGER = """(() => {
+    const canvas = document.getElementById('canvas');
+    const touch = {identifier: 1000, clientX: %f, clientY: %f, target: canvas};
+    const event = new Event('touchstart', {bubbles: true, cancelable: true});
+    for (const name of ['touches', 'targetTouches', 'changedTouches'])
+      Object.defineProperty(event, name, {value: [touch]});
+    canvas.dispatchEvent(event);
+  })()"""
+
+
+def test_more_fingers_take_nothing(browser, site, pictures):
+    # Once a second finger lands, the gesture takes nothing, whichever
+    # finger lifts first: a pinch, or a palm or thumb beside the finger.
+    game = Game(browser, site, screen=PHONE_SIDEWAYS)
+    try:
+        picture = game.first_picture_shown(pictures.first)
+        gestures = [
+            ("a pinch", [("down", 0, (5, 12)), ("down", 1, (7, 12)), ("move", 0, (4, 12)), ("move", 1, (9, 12)),
+                         ("up", 0), ("up", 1)]),
+            ("a second finger lifted first", [("down", 0, (5, 14)), ("down", 1, (12, 7)), ("move", 1, (13, 7)),
+                                              ("up", 1), ("up", 0)]),
+            ("a first finger lifted first", [("down", 0, (15, 3)), ("down", 1, (15, 9)), ("up", 0), ("up", 1)]),
+        ]
+        for name, steps in gestures:
+            for step in steps:
+                if step[0] == "down":
+                    game.page.touch_down(step[1], *game.cell_point(*step[2]))
+                elif step[0] == "move":
+                    game.page.touch_move(step[1], *game.cell_point(*step[2]))
+                else:
+                    game.page.touch_up(step[1])
+            check(still(game, picture), f"{name} on the board took a cell")
+            check(marker_hidden(game), f"the marker stays shown after {name}")
+        # A finger whose end was lost holds up nothing: the next tap takes its
+        # cell.
+        game.page.evaluate(LOST_FINGER % game.cell_point(3, 3))
+        check(not marker_hidden(game), "the lost finger showed no marker")
+        i, j = game.empty_cell([(17, 16), (17, 14), (15, 16)], picture)
+        game.page.tap(*game.cell_point(i, j))
+        check_exact_cross(game.wait_for_cross(i, j), pictures, i, j, "a tap after a lost finger: ")
     finally:
         game.close()
 
@@ -122,4 +166,5 @@ def test_mouse_takes_its_cell_where_pressed(browser, site, pictures):
         game.close()
 
 
-TESTS = [test_finger_takes_the_cell_where_it_lifts, test_mouse_takes_its_cell_where_pressed]
+TESTS = [test_finger_takes_the_cell_where_it_lifts, test_more_fingers_take_nothing,
+         test_mouse_takes_its_cell_where_pressed]

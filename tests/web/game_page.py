@@ -144,20 +144,53 @@ def exact_cross(rgb, pictures, i, j):
     return shown == bytes(a | b for a, b in zip(cross, ellipse))
 
 
-# The game's picture as the page keeps it (board_view.js), in runs of one
-# colour: [0xRRGGBB, count, ...], short to send even through slow clients.
+# The board as the canvas shows it, read from its drawing buffer, never from
+# the page's own copy of the picture. The board fills the buffer from its
+# top left corner, and the rest of the buffer stays black; the board's top
+# row and left column of picture pixels are the grid's white lines from
+# corner to corner, so the last lit device pixel of the buffer's first row
+# and column gives the board's size in device pixels (a board scaled down
+# below 1x shows them grey). Each picture pixel is read at its centre.
+SHOWN_BOARD = """const canvas = document.getElementById('canvas');
+    const context = canvas.getContext('2d');
+    const top = context.getImageData(0, 0, canvas.width, 1).data;
+    const left = context.getImageData(0, 0, 1, canvas.height).data;
+    const lit = (data, k) => data[4 * k] + data[4 * k + 1] + data[4 * k + 2] > 0;
+    const white = (data, k) => data[4 * k] === 255 && data[4 * k + 1] === 255 && data[4 * k + 2] === 255;
+    let width = canvas.width, height = canvas.height;
+    while (width > 0 && !lit(top, width - 1)) --width;
+    while (height > 0 && !lit(left, height - 1)) --height;
+    const column = (x) => Math.floor((x + 0.5) * width / 640);
+    const row = (y) => Math.floor((y + 0.5) * height / 480);"""
+
+# The whole board, in runs of one colour: [0xRRGGBB, count, ...], short to
+# send even through slow clients; all black before the first picture.
 PICTURE_RUNS = """(() => {
-    const data = BoardView.picture.data;
+    %s
+    if (width === 0 || height === 0) return [0, 640 * 480];
+    const data = context.getImageData(0, 0, width, height).data;
     const runs = [];
     let colour = -1;
-    for (let k = 0; k < data.length; k += 4) {
-      const now = data[k] << 16 | data[k + 1] << 8 | data[k + 2];
-      if (now === colour) { ++runs[runs.length - 1]; continue; }
-      colour = now;
-      runs.push(now, 1);
+    for (let y = 0; y < 480; ++y) {
+      const at = row(y) * width;
+      for (let x = 0; x < 640; ++x) {
+        const k = 4 * (at + column(x));
+        const now = data[k] << 16 | data[k + 1] << 8 | data[k + 2];
+        if (now === colour) { ++runs[runs.length - 1]; continue; }
+        colour = now;
+        runs.push(now, 1);
+      }
     }
     return runs;
-  })()"""
+  })()""" % SHOWN_BOARD
+
+# The board's box on the page in CSS pixels, [left, top, width, height],
+# from the canvas's own box and the board's size in its drawing buffer.
+BOARD_BOX = """(() => {
+    %s
+    const box = canvas.getBoundingClientRect();
+    return [box.left, box.top, width * box.width / canvas.width, height * box.height / canvas.height];
+  })()""" % SHOWN_BOARD
 
 
 def picture_of_runs(runs):
@@ -165,8 +198,18 @@ def picture_of_runs(runs):
 
 
 def picture_pixel_is_white(x, y):
-    at = 4 * (y * WIDTH + x)
-    return f"BoardView.picture.data.subarray({at}, {at + 3}).join() === '255,255,255'"
+    return f"""(() => {{
+    {SHOWN_BOARD}
+    if (width === 0) return false;
+    return white(context.getImageData(column({x}), row({y}), 1, 1).data, 0);
+  }})()"""
+
+
+# The page's words for how a game ended (panel.js), and for what a key does then.
+WON = "You won: five in a row."
+COMPUTER_WON = "The computer won: five in a row."
+ESCAPED = "Nobody won: Esc ended the game."
+KEY_CLOSES = "A key, or the Key button, closes the game."
 
 
 # --- the game in a page ---
@@ -211,9 +254,25 @@ class Game:
         self.page.wait_for("document.getElementById('status').textContent.includes('status')", timeout)
         return self.status()
 
+    def check_result(self, line, outcome):
+        """The program's own line on the page, and beside it the page's words
+        for who won and what a key does now."""
+        self.wait_for_output(line)
+        said = f"{outcome} {KEY_CLOSES}"
+        try:
+            self.page.wait_for(f"document.getElementById('status').textContent === {json.dumps(said)}", 2)
+        except Exception:
+            raise TestFailure(f"after {line.strip()!r} the page says {self.status()!r}, not {said!r}")
+
+    def check_closed(self, outcome, key):
+        """A key closes the game: the words stay, with the program's status."""
+        key()
+        status = self.wait_for_exit()
+        check(status == f"{outcome} The program ended with status 0.", f"status after the final key: {status!r}")
+
     def board_box(self):
         """The board's box on the page, CSS pixels: left, top, width, height."""
-        return self.page.evaluate("BoardView.box()")
+        return self.page.evaluate(BOARD_BOX)
 
     def cell_point(self, i, j, dx=16.5, dy=12.5):
         left, top, width, height = self.board_box()

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The game's web site played in headless Chromium, headless Firefox ESR and
-# WebKitGTK (web_game_test.py says which tests run where). Builds the site
-# (tools/build-web.sh, warnings as errors) and the native tool that draws the expected first
-# pictures in the given native test build (default: build, configured with
-# FIVE_TESTS=ON), then runs every test, or those named.
+# WebKitGTK (web_game_test.py says which tests run where), its scripts
+# checked for older engines, and audited by Lighthouse (audit_test.py, in a
+# whole run only). Builds the site (tools/build-web.sh, warnings as errors)
+# and the native tool that draws the expected first pictures in the given
+# native test build (default: build, configured with FIVE_TESTS=ON), then
+# runs every test, or those named.
 # Usage: tests/web/run.sh [NATIVE_BUILD_DIR [[ENGINE:]TEST...]]
 # FIVE_WEB_ENGINES (default "chromium firefox webkit") chooses the engines.
 set -euo pipefail
@@ -16,5 +18,13 @@ cmake --build "$native" --target first_picture_ppm >/dev/null
 results=build-web/test-results
 mkdir -p "$results"
 "$native/tests/web/first_picture_ppm" "$results/first_picture.ppm" "$results/crosses.ppm"
+# The page's own scripts, as older engines read them (Debian's acorn).
+NODE_PATH=/usr/share/nodejs node tests/web/older_engines_syntax.js "$site"/page.js "$site"/sw.js
 # Debian's python3-websocket belongs to Debian's own Python.
-exec /usr/bin/python3 tests/web/web_game_test.py "$site" "$results" "$@"
+status=0
+/usr/bin/python3 tests/web/web_game_test.py "$site" "$results" "$@" || status=1
+# The standard audit, unless only some tests were named.
+if [ $# -eq 0 ]; then
+  /usr/bin/python3 tests/web/audit_test.py "$site" build-web/lighthouse || status=1
+fi
+exit $status

@@ -9,7 +9,8 @@ import time
 
 from PIL import Image
 
-from game_page import CELL_HEIGHT, CELL_WIDTH, HEIGHT, WIDTH, Game, TestFailure, check, check_exact_cross, has_cross
+from game_page import (BOARD_BOX, CELL_HEIGHT, CELL_WIDTH, HEIGHT, WIDTH, Game, TestFailure, cell_pixels, check, check_exact_cross,
+                       has_cross, picture_difference)
 
 # name, CSS width and height, device pixels per CSS pixel, a mobile device,
 # where the panel goes, and the goal: a test of the board's CSS box.
@@ -29,9 +30,9 @@ SCREENS = [
 LAYOUT = """(() => {
     const box = (id) => { const b = document.getElementById(id).getBoundingClientRect();
                           return [b.left, b.top, b.width, b.height]; };
-    return {board: BoardView.box(), canvas: box('canvas'), panel: box('panel'),
+    return {board: %s, canvas: box('canvas'), panel: box('panel'),
             buffer: [canvas.width, canvas.height], view: [innerWidth, innerHeight], ratio: devicePixelRatio};
-  })()"""
+  })()""" % BOARD_BOX
 
 def overlap(a0, a1, b0, b1):
     return min(a1, b1) - max(a0, b0) > 0
@@ -121,7 +122,10 @@ def test_window_resized(browser, site, pictures):
              (1000, 700, 2, "beside", "fill")]
     game = Game(browser, site)
     try:
-        game.first_picture_shown(pictures.first)
+        # The board as shown before each resize, and after it the same, redrawn
+        # whole; below 1x, where lines blur, only lit at each grid crossing.
+        picture = game.first_picture_shown(pictures.first)
+        taken_below_1x = None
         for n, (width, height, device_ratio, where, factor) in enumerate(sizes):
             if device_ratio != 1:
                 game.page.emulate_screen(0, 0, device_ratio, False)
@@ -141,9 +145,30 @@ def test_window_resized(browser, site, pictures):
                 check([buffer_width, buffer_height] == [WIDTH * factor, HEIGHT * factor],
                       f"{name}: a board of {buffer_width} x {buffer_height} device pixels, not {factor}x ({layout})")
             check_arrangement(name, layout, where)
+            shown = game.picture()
+            if factor == "down":
+                dark = [(x, y) for x in range(0, WIDTH, CELL_WIDTH) for y in range(0, HEIGHT, CELL_HEIGHT)
+                        if shown[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3] == b"\0\0\0"]
+                check(not dark, f"{name}: the board is not redrawn: its grid is dark at {dark[:5]}")
+            else:
+                if taken_below_1x:  # the cross taken below 1x, now shown exactly
+                    check_exact_cross(shown, pictures, *taken_below_1x, f"{name}: ")
+                else:
+                    difference = picture_difference(shown, picture, pictures.results, f"resized_{n}")
+                    check(difference is None, f"{name}: the board is not shown as before the resize: {difference}")
+                taken_below_1x = None
             # A click still lands on its cell: an empty one, as the computer's
             # answers may have taken any; even columns only, so no five.
-            game.mark_any([(i, 15) for i in range(2 + 2 * n, 21, 2)])
+            cells = [(i, 15) for i in range(2 + 2 * n, 21, 2)]
+            if factor == "down":
+                # Below 1x a cross is only a blur: wait for the cell to change.
+                i, j = game.empty_cell(cells, picture)
+                game.page.click(*game.cell_point(i, j))
+                game.wait_for_picture(lambda p: cell_pixels(p, i, j) != cell_pixels(shown, i, j),
+                                      f"a change in the clicked cell ({i}, {j}) below 1x")
+                taken_below_1x = (i, j)
+            else:
+                picture = game.mark_any(cells)
     finally:
         game.close()
 

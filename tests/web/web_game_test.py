@@ -5,7 +5,8 @@ three engines, each driven by the small client of its protocol:
 - headless Firefox ESR over WebDriver BiDi (bidi.py): the tests of
   EVERY_ENGINE;
 - WebKitGTK's MiniBrowser under its WebKitWebDriver in a private Xvfb, over
-  classic WebDriver (webdriver.py): those of EVERY_ENGINE that need no touch.
+  classic WebDriver (webdriver.py): those of EVERY_ENGINE that need neither
+  touch nor a script run before the page loads.
 Each client's module says what its driver cannot do.
 
 Where these differ from a person's browser:
@@ -40,8 +41,8 @@ import process_cpu
 import webdriver
 import finger_test
 import screens_test
-from game_page import (Game, Pictures, Site, TestFailure, check, check_exact_cross, has_cross, has_nought,
-                       picture_difference, still)
+from game_page import (COMPUTER_WON, ESCAPED, WON, Game, Pictures, Site, TestFailure, check, check_exact_cross,
+                       has_cross, has_nought, picture_difference, still)
 
 NOT_IN_GRAPHICS_MODE = "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)"
 
@@ -76,12 +77,9 @@ def test_won_game(browser, site, pictures):
             moves += 1
             check(moves <= 60, "no five in a row after 60 moves")
             time.sleep(0.05)
-        game.wait_for_output("1 VOITTI!\n")
-        check("status" not in game.status(), "the program ended before its final key")
+        game.check_result("1 VOITTI!\n", WON)
         check(still(game, picture, 0.2), "the picture changed after the result")
-        game.page.key("x", "KeyX", 88, text="x")
-        status = game.wait_for_exit()
-        check(status == "The program ended with status 0.", f"status: {status!r}")
+        game.check_closed(WON, lambda: game.page.key("x", "KeyX", 88, text="x"))
         if hasattr(game.page, "console_messages"):
             check(("log", "1 VOITTI!") in game.page.console_messages(), "the result line is not in the console")
         game.page.browser.pump(0.2)  # whatever the page reports as it ends
@@ -99,10 +97,25 @@ def test_esc_game(browser, site, pictures):
         time.sleep(0.2)
         check(game.output() == "", f"output after one move: {game.output()!r}")
         game.mark_any([(3, 1), (5, 1), (7, 1)])
-        game.wait_for_output("0 VOITTI!\n")
-        game.page.key("Enter", "Enter", 13, text="\r")
-        status = game.wait_for_exit()
-        check(status == "The program ended with status 0.", f"status: {status!r}")
+        game.check_result("0 VOITTI!\n", ESCAPED)
+        game.check_closed(ESCAPED, lambda: game.page.key("Enter", "Enter", 13, text="\r"))
+    finally:
+        game.close()
+
+
+def test_computer_won_in_words(browser, site, pictures):
+    # The page tells the computer's five from an Esc by asking the board
+    # (BoardHasFive in the program). A five of the computer's own comes at
+    # random and rarely: here the board is made to say it has one, and the
+    # page must then say that the computer won.
+    game = Game(browser, site)
+    try:
+        game.first_picture_shown(pictures.first)
+        game.page.evaluate("Module._BoardHasFive = () => 1")
+        game.escape()
+        game.mark(1, 1)
+        game.mark_any([(3, 1), (5, 1), (7, 1)])
+        game.check_result("0 VOITTI!\n", COMPUTER_WON)
     finally:
         game.close()
 
@@ -123,9 +136,8 @@ def test_occupied_cell_and_two_character_key(browser, site, pictures):
             time.sleep(0.2)
             check(game.output() == "", f"output after move {n}: {game.output()!r}")
         game.mark_any(row)
-        game.wait_for_output("0 VOITTI!\n")
-        game.page.key("a", "KeyA", 65, text="a")
-        check(game.wait_for_exit() == "The program ended with status 0.", f"status: {game.status()!r}")
+        game.check_result("0 VOITTI!\n", ESCAPED)
+        game.check_closed(ESCAPED, lambda: game.page.key("a", "KeyA", 65, text="a"))
     finally:
         game.close()
 
@@ -210,9 +222,8 @@ def test_game_by_touch_alone(browser, site, pictures):
         game.mark_any([(7, 8), (9, 8), (11, 8)], tap=True)
         scrolled = game.page.evaluate("[scrollX, scrollY, visualViewport.scale].join(' ')")
         check(scrolled == "0 0 1", f"the page scrolled or zoomed under the taps: {scrolled}")
-        game.wait_for_output("0 VOITTI!\n")
-        tap_button(game, "key-enter")
-        check(game.wait_for_exit() == "The program ended with status 0.", f"status: {game.status()!r}")
+        game.check_result("0 VOITTI!\n", ESCAPED)
+        game.check_closed(ESCAPED, lambda: tap_button(game, "key-enter"))
         tap_button(game, "new-game")
         game.page.wait_for("document.getElementById('status').textContent === 'Playing.'"
                            " && document.getElementById('output').textContent === ''")
@@ -237,9 +248,8 @@ def test_offline_after_first_load(browser, site_dir, pictures):
         game.escape()
         game.mark(1, 1)
         game.mark_any([(3, 1), (5, 1), (7, 1)])
-        game.wait_for_output("0 VOITTI!\n")
-        game.page.key("Enter", "Enter", 13, text="\r")
-        check(game.wait_for_exit() == "The program ended with status 0.", f"status: {game.status()!r}")
+        game.check_result("0 VOITTI!\n", ESCAPED)
+        game.check_closed(ESCAPED, lambda: game.page.key("Enter", "Enter", 13, text="\r"))
     finally:
         game.close()
 
@@ -397,9 +407,18 @@ def test_page_hygiene(browser, site, pictures):
         check("end" in keys[0] and "close" in keys[1], f"the key buttons say only {keys}")
         low = page.evaluate(LOW_CONTRAST)
         check(not low, f"text under a contrast of 4.5 : 1: {low}")
+        # Zoom is the player's: the viewport neither fixes nor limits it.
+        viewport = page.evaluate("document.querySelector('meta[name=viewport]').content")
+        check("user-scalable" not in viewport and "maximum-scale" not in viewport, f"the viewport: {viewport!r}")
+        check(page.evaluate("document.querySelector('meta[name=description]').content.length") > 50,
+              "the page has no description")
+        # So is the way up: neither the manifest nor full screen locks it.
         manifest = json.loads(page.evaluate("fetch('manifest.webmanifest').then((r) => r.text())", True))
-        check(manifest["display"] == "fullscreen" and manifest["orientation"] == "landscape",
+        check(manifest["display"] == "fullscreen" and manifest["orientation"] == "any",
               f"installed, it opens {manifest['display']}, {manifest['orientation']}")
+        page.evaluate("(() => { window.orientationLocks = [];"
+                      " screen.orientation.lock = (how) => { orientationLocks.push(how); return Promise.resolve(); };"
+                      " })()")
         # Full screen and back, by the page's own button. Headless Chromium's
         # full screen is only the page's state: its window does not change.
         check(page.evaluate("!document.getElementById('full-screen').hidden"), "no full-screen button")
@@ -408,6 +427,8 @@ def test_page_hygiene(browser, site, pictures):
                       " && document.getElementById('full-screen').textContent === 'Leave full screen'")
         tap_button(game, "full-screen")
         page.wait_for("document.fullscreenElement === null")
+        locks = page.evaluate("orientationLocks")
+        check(not locks, f"full screen locked the orientation: {locks}")
         game.mark(2, 2)
         check(not page.errors(), f"errors reported by the page: {page.errors()}")
     finally:
@@ -425,10 +446,50 @@ def test_no_2d_context(browser, site, pictures):
         game.close()
 
 
+# An older engine: no addEventListener on a media query (Safari before 14,
+# Edge 44), only addListener, whose listeners are kept here to be called.
+OLDER_MEDIA_QUERIES = """(() => {
+    MediaQueryList.prototype.addEventListener = undefined;
+    MediaQueryList.prototype.removeEventListener = undefined;
+    window.mediaListeners = [];
+    const add = MediaQueryList.prototype.addListener;
+    MediaQueryList.prototype.addListener = function (listener) {
+      mediaListeners.push(listener);
+      return add.call(this, listener);
+    };
+  })()"""
+
+
+def test_page_without_newer_interfaces(browser, site, pictures):
+    # In an older engine the page still shows the board, plays, and follows
+    # a change of the device pixel ratio. Chromium's emulated ratio fires no
+    # media query's change: the listener is called here as the engine would.
+    game = Game(browser, site, before_load=[OLDER_MEDIA_QUERIES])
+    try:
+        game.first_picture_shown(pictures.first)
+        check(game.status() == "Playing.", f"status: {game.status()!r}")
+        check(game.page.evaluate("mediaListeners.length") == 1, "the page does not watch the device pixel ratio")
+        game.mark(4, 4)
+        if isinstance(game.page, devtools.Page):
+            buffer = game.page.evaluate("canvas.width")
+            game.page.emulate_screen(0, 0, 2, False)
+            game.page.evaluate("mediaListeners[0]()")
+            try:
+                game.page.wait_for(f"canvas.width === 2 * {buffer}")
+            except CLIENT_ERRORS:
+                raise TestFailure(f"a device pixel ratio of 2 left the board's buffer {game.page.evaluate('canvas.width')}"
+                                  f" device pixels wide, from {buffer}")
+            check(game.page.evaluate("mediaListeners.length") == 2, "the page stopped watching the device pixel ratio")
+            check_exact_cross(game.picture(), pictures, 4, 4, "at 2 device pixels: ")
+    finally:
+        game.close()
+
+
 TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_and_two_character_key,
          test_full_key_queue, test_press_and_release_in_one_task, test_press_beside_the_canvas,
          test_game_by_touch_alone, test_offline_after_first_load, test_new_version_served, test_no_2d_context,
          test_page_rests_while_waiting, test_page_hygiene, test_held_press_ended_without_its_release,
+         test_computer_won_in_words, test_page_without_newer_interfaces,
          *screens_test.TESTS, *finger_test.TESTS]
 OWN_SERVER = (test_offline_after_first_load, test_new_version_served)  # given the site's folder
 # What every engine must do: the first picture, presses and their crosses, an
@@ -436,8 +497,11 @@ OWN_SERVER = (test_offline_after_first_load, test_new_version_served)  # given t
 # rest; touch where the driver gives real touch events.
 EVERY_ENGINE = [test_first_picture, test_esc_game, test_won_game, test_occupied_cell_and_two_character_key,
                 test_page_rests_while_waiting, test_held_press_ended_without_its_release, test_game_by_touch_alone,
-                finger_test.test_finger_takes_the_cell_where_it_lifts]
-NEEDS_TOUCH = (test_game_by_touch_alone, finger_test.test_finger_takes_the_cell_where_it_lifts)
+                finger_test.test_finger_takes_the_cell_where_it_lifts, finger_test.test_more_fingers_take_nothing,
+                test_page_without_newer_interfaces]
+NEEDS_TOUCH = (test_game_by_touch_alone, finger_test.test_finger_takes_the_cell_where_it_lifts,
+               finger_test.test_more_fingers_take_nothing)
+NEEDS_SCRIPT_BEFORE_LOAD = (test_page_without_newer_interfaces,)
 ENGINES = {"chromium": (devtools.Browser, devtools.Page, TESTS),
            "firefox": (bidi.Browser, bidi.Page, EVERY_ENGINE),
            "webkit": (webdriver.Browser, webdriver.Page, EVERY_ENGINE)}
@@ -447,7 +511,8 @@ CLIENT_ERRORS = (TestFailure, devtools.DevToolsError, bidi.BidiError, webdriver.
 def chosen_tests(engine, page_class, tests, names):
     """The engine's tests that its driver can run, or those of them named
     (TEST, or ENGINE:TEST)."""
-    runnable = [t for t in tests if page_class.can_touch or t not in NEEDS_TOUCH]
+    runnable = [t for t in tests if (page_class.can_touch or t not in NEEDS_TOUCH)
+                and (page_class.can_script_before_load or t not in NEEDS_SCRIPT_BEFORE_LOAD)]
     if not names:
         return runnable
     return [t for t in runnable if t.__name__ in names or f"{engine}:{t.__name__}" in names]

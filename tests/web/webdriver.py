@@ -132,6 +132,7 @@ class Browser:
 class Page:
     can_touch = False        # WebKitGTK turns touch actions into mouse events
     can_read_errors = False  # only through listeners put in once the page has loaded
+    can_script_before_load = False  # classic WebDriver runs no script before a page loads
 
     def __init__(self, browser):
         self.browser = browser

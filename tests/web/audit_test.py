@@ -1,0 +1,58 @@
+#!/usr/bin/python3
+"""The standard audit (Lighthouse 12, lighthouse.py) of the game's web site,
+served on 127.0.0.1, in both of its presets, mobile and desktop: every
+audit of accessibility, best practices and SEO passes, and nothing on the
+page moves while it loads (a cumulative layout shift of 0). How fast the
+page is (the performance score, the blocking time) depends on the
+machine: those figures are the benchmark's (bench/web_bench.py).
+
+Usage: audit_test.py SITE_DIR LIGHTHOUSE_DIR
+LIGHTHOUSE_DIR is where Lighthouse is installed (npm ci from the kept
+lockfile). Prints one line per preset and ends with status 1 when any
+failed."""
+
+import sys
+
+import lighthouse
+from game_page import Site
+
+MUST_BE_WHOLE = ("accessibility", "best-practices", "seo")
+
+
+def problems(report):
+    found = []
+    scores = lighthouse.scores(report)
+    for category in MUST_BE_WHOLE:
+        if scores[category] != 100:
+            found.append(f"{category} {scores[category]}: {', '.join(lighthouse.failed_audits(report, category))}")
+    shift = lighthouse.figure(report, "cumulative-layout-shift")
+    if shift != 0:
+        found.append(f"the page moved while it loaded: a layout shift of {shift:.3f}")
+    return found
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    site_dir, folder = sys.argv[1:]
+    command = lighthouse.install(folder)
+    site = Site(site_dir)
+    failed = False
+    try:
+        for preset in ("mobile", "desktop"):
+            report = lighthouse.audit(command, site.url, preset)
+            found = problems(report)
+            scores = " ".join(f"{name} {score}" for name, score in lighthouse.scores(report).items())
+            if found:
+                failed = True
+                print(f"FAIL lighthouse:{preset}: {'; '.join(found)}", flush=True)
+            else:
+                print(f"PASS lighthouse:{preset} ({scores})", flush=True)
+    finally:
+        site.stop()
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
