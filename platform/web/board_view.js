@@ -19,11 +19,23 @@ const BoardView = (() => {
   // scale from.
   const picture = new ImageData(Width, Height);
   const picturePixels = new Uint32Array(picture.data.buffer);
-  const OpaqueBlack = 0xFF000000;  // RGBA 0, 0, 0, 255 as a little-endian word, as the game's picture comes
   const pictureCanvas = document.createElement('canvas');
   pictureCanvas.width = Width;
   pictureCanvas.height = Height;
   const pictureContext = pictureCanvas.getContext('2d');
+  // The area of the picture that its canvas does not show yet, [left, top,
+  // right, bottom], or null: the canvas is brought up to date only when it
+  // is scaled from, not at every change (at 1x it never is).
+  let canvasBehind = null;
+
+  function pictureCanvasNow() {
+    if (canvasBehind) {
+      const [left, top, right, bottom] = canvasBehind;
+      pictureContext.putImageData(picture, 0, 0, left, top, right - left, bottom - top);
+      canvasBehind = null;
+    }
+    return pictureCanvas;
+  }
   // For each device column (row) of the canvas, the picture column (row) it
   // shows; for each picture column (row), its first device column (row).
   let columnOf = null;
@@ -55,7 +67,7 @@ const BoardView = (() => {
     if (smooth) {
       context.imageSmoothingEnabled = true;
       context.imageSmoothingQuality = 'high';
-      context.drawImage(pictureCanvas, 0, 0, boardWidth, boardHeight);
+      context.drawImage(pictureCanvasNow(), 0, 0, boardWidth, boardHeight);
       return;
     }
     const width = right - left;
@@ -66,7 +78,7 @@ const BoardView = (() => {
     }
     if (wholeFactor > 1) {
       context.imageSmoothingEnabled = false;
-      context.drawImage(pictureCanvas, left, top, width, height, left * wholeFactor, top * wholeFactor,
+      context.drawImage(pictureCanvasNow(), left, top, width, height, left * wholeFactor, top * wholeFactor,
                         width * wholeFactor, height * wholeFactor);
       return;
     }
@@ -101,22 +113,19 @@ const BoardView = (() => {
   return {
     Width,
     Height,
-    // The picture as the game drew it (read by the page's marker too).
-    picture,
-    pictureCanvas,
+    // The picture as the game drew it, as a canvas (for the page's marker).
+    get pictureCanvas() { return pictureCanvasNow(); },
     // Settled once the game's first picture is on the board.
     firstPicture,
 
     // Takes the canvas's 2D context; false when the page has none. The
     // canvas shows black until the game's first picture comes (an opaque
-    // context starts black, and so does every resized buffer).
+    // context starts black, and so does every resized buffer), which comes
+    // whole.
     open() {
       canvas = document.getElementById('canvas');
       context = canvas ? canvas.getContext('2d', {alpha: false}) : null;
-      if (!context) return false;
-      picturePixels.fill(OpaqueBlack);
-      pictureContext.putImageData(picture, 0, 0);
-      return true;
+      return context !== null;
     },
 
     // Shows the board at this many device pixels, in a drawing buffer of
@@ -148,11 +157,17 @@ const BoardView = (() => {
     // Takes an area of the game's picture (RGBA bytes of the whole picture)
     // and shows it.
     put(bytes, left, top, width, height) {
-      for (let y = top; y < top + height; ++y) {
-        const start = (y * Width + left) * 4;
-        picture.data.set(bytes.subarray(start, start + width * 4), start);
+      if (width === Width) {  // whole rows: one copy
+        picture.data.set(bytes.subarray(top * Width * 4, (top + height) * Width * 4), top * Width * 4);
+      } else {
+        for (let y = top; y < top + height; ++y) {
+          const start = (y * Width + left) * 4;
+          picture.data.set(bytes.subarray(start, start + width * 4), start);
+        }
       }
-      pictureContext.putImageData(picture, 0, 0, left, top, width, height);
+      canvasBehind = canvasBehind ? [Math.min(canvasBehind[0], left), Math.min(canvasBehind[1], top),
+                                     Math.max(canvasBehind[2], left + width), Math.max(canvasBehind[3], top + height)]
+                                  : [left, top, left + width, top + height];
       if (columnOf) drawArea(left, top, left + width, top + height);
       if (!shown) {
         shown = true;
