@@ -7,7 +7,7 @@
 #include "graph.h"
 #include "input_state.h"
 #include "page_wait.h"
-#include "web_window.h"
+#include "window_frame.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ int SameKeyAnswers = 0;
 // together, as one batch of a desktop window's events.
 void YieldToBrowser() {
   BeginInputBatch();
-  ShowPictureIfChanged();
+  ShowFrame();
   WaitForPageEvent(WaitAtMostMs);
 }
 

@@ -112,12 +112,16 @@ bool ShownMustBeSeenFirst() {
 
 void ShowCursor() { Cursor.store(HeldCount > 0 ? ShownAt : LiveCursor, std::memory_order_release); }
 
-void ShowLeft(bool down, uint64_t at, bool promised) {
+void StoreButtons(int32_t buttons, bool down) {
   if (down) {
-    Buttons.fetch_or(ButtonLeft, std::memory_order_release);
+    Buttons.fetch_or(buttons, std::memory_order_release);
   } else {
-    Buttons.fetch_and(~ButtonLeft, std::memory_order_release);
+    Buttons.fetch_and(~buttons, std::memory_order_release);
   }
+}
+
+void ShowLeft(bool down, uint64_t at, bool promised) {
+  StoreButtons(ButtonLeft, down);
   ShownBatch = Batch;
   ShownPromised = promised;
   ShownAt = at;
@@ -183,11 +187,7 @@ bool AnswerPoll() {
 // The right and middle buttons are shown as they change: the game only reads
 // them beside the left one.
 void ShowOtherButtons(int32_t buttons, bool down) {
-  if (down) {
-    Buttons.fetch_or(buttons, std::memory_order_release);
-  } else {
-    Buttons.fetch_and(~buttons, std::memory_order_release);
-  }
+  StoreButtons(buttons, down);
   Changed();
 }
 
