@@ -32,9 +32,9 @@ var Module = {
     console.error(text);
     show(text + '\n');
   },
-  onRuntimeInitialized() { status.textContent = 'Playing.'; },
+  onRuntimeInitialized() { status.textContent = 'Playing.'; loaded(); },
   onExit(code) { ended(`The program ended with status ${code}.`); },
-  onAbort(what) { ended(`The program failed: ${what}`); },
+  onAbort(what) { ended(`The program failed: ${what}`); loaded(); },
 };
 
 // Buttons that type a key for the game. They never take the focus, so the
@@ -72,8 +72,23 @@ document.getElementById('new-game').addEventListener('click', () => location.rel
   }
 })();
 
+// The site kept for offline play (sw.js), once the page holds all it loads
+// (the game has started, or failed): the worker's downloads never slow the
+// page's own. A new version's worker waits until then too, so that this page
+// never gets files of two versions; told to take over, it serves the new
+// version from the next load on.
+let loaded;
+const gameLoaded = new Promise((resolve) => { loaded = resolve; });
 if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch((error) => {
+  gameLoaded.then(() => navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'})).then((registration) => {
+    const takeOver = (worker) => worker.postMessage('take over');
+    const whenInstalled = (worker) => worker && worker.addEventListener('statechange', () => {
+      if (worker.state === 'installed') takeOver(worker);
+    });
+    if (registration.waiting) takeOver(registration.waiting);
+    whenInstalled(registration.installing);
+    registration.addEventListener('updatefound', () => whenInstalled(registration.installing));
+  }).catch((error) => {
     console.warn('No offline play:', error);
   });
 }
