@@ -56,4 +56,9 @@ add_custom_command(OUTPUT ${five_site}/sw.js
     "-DFILES=${five_cached}" -P ${CMAKE_CURRENT_LIST_DIR}/write_service_worker.cmake
   DEPENDS fiveinarow ${five_cached} ${CMAKE_CURRENT_LIST_DIR}/sw.js.in
     ${CMAKE_CURRENT_LIST_DIR}/write_service_worker.cmake VERBATIM)
-add_custom_target(web_site ALL DEPENDS ${five_site}/sw.js)
+# The worker that retires the site, for its owner (README): beside the site's
+# files, and not among those that the site's worker keeps.
+add_custom_command(OUTPUT ${five_site}/retire-sw.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/retire-sw.js ${five_site}/retire-sw.js
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/retire-sw.js VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${five_site}/sw.js ${five_site}/retire-sw.js)

@@ -1,6 +1,6 @@
 """A site owner puts a new version over the old one, in the same folder of
 the server, while players have the old one kept by its service worker:
-whole, or half uploaded.
+whole, half uploaded, and then the site taken away (retire-sw.js).
 
 Both versions are the built site as another build would make it, their
 workers written by the build's own script (write_service_worker.cmake):
@@ -241,4 +241,27 @@ def test_half_uploaded_version(browser, site_dir, pictures):
         deployment.close()
 
 
-TESTS = [test_deploying_twice, test_half_uploaded_version]
+def test_retired_site(browser, site_dir, pictures):
+    # The site's files all replaced by retire-sw.js as sw.js: players get
+    # the kept version once more, and then the server's answer.
+    deployment = Deployment(site_dir)
+    game = None
+    try:
+        game = load_until_controlled(deployment, browser)
+        shutil.rmtree(deployment.served)
+        os.mkdir(deployment.served)
+        shutil.copyfile(os.path.join(site_dir, "retire-sw.js"), os.path.join(deployment.served, "sw.js"))
+        reload_and_play(game, pictures)
+        game.page.wait_for("Promise.all([caches.keys(), navigator.serviceWorker.getRegistration()])"
+                           ".then(([names, registration]) => names.length === 0 && !registration)",
+                           timeout=15, await_promise=True)
+        game.page.reload()
+        check(game.page.evaluate("document.getElementById('canvas') === null"), "the retired site still shows the game")
+        check(game.page.evaluate("navigator.serviceWorker.controller === null"), "a worker still controls the page")
+    finally:
+        if game:
+            game.close()
+        deployment.close()
+
+
+TESTS = [test_deploying_twice, test_half_uploaded_version, test_retired_site]
