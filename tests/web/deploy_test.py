@@ -1,6 +1,6 @@
 """A site owner puts a new version over the old one, in the same folder of
-the server, while players have the old one kept by its service worker:
-whole, half uploaded, and then the site taken away (retire-sw.js).
+the server, while players have the old one kept by its service worker, and
+then takes the site away (retire-sw.js).
 
 Both versions are the built site as another build would make it, their
 workers written by the build's own script (write_service_worker.cmake):
@@ -174,29 +174,25 @@ def reload_and_play(game, pictures):
     game.mark(1, 1)
 
 
-def new_version_within_two_loads(game, deployment, old_cache, pictures):
-    """Reloads until the new version shows, twice at most: it comes with the
-    second load, once its worker has taken over during the first."""
-    for load in (1, 2):
-        reload_and_play(game, pictures)
-        if game.page.evaluate(IS_NEW_VERSION):
-            break
-        check(load == 1, "the second load after the new version came still shows the old one")
-        game.page.wait_for(f"caches.keys().then((names) => names.length === 1 && names[0] !== '{old_cache}')",
-                           timeout=15, await_promise=True)
-    cached = kept(game)
-    check(list(cached.values()) == [expected_cache(deployment.new)],
-          f"the new version's worker keeps {cached}, not the new version")
-
-
 # --- the tests ---
 def test_deploying_twice(browser, site_dir, pictures):
+    # The new version uploaded over the old one in two goes: all but its
+    # .wasm (a mix the players' worker never takes), then the rest.
     deployment = Deployment(site_dir)
     game = None
     try:
         game = load_until_controlled(deployment, browser)
-        [old_cache] = kept(game)
-        deployment.put(os.listdir(deployment.new))
+        old = kept(game)
+        [old_cache] = old
+        deployment.put(name for name in os.listdir(deployment.new) if name != "fiveinarow.wasm")
+        fate = game.page.evaluate(NEW_WORKER_FATE, True)
+        check(fate == "redundant", f"the half upload's worker was {fate}, not refused")
+        check(kept(game) == old, f"the half upload changed what is kept: {kept(game)}")
+        reload_and_play(game, pictures)
+        check(not game.page.evaluate(IS_NEW_VERSION), "the half upload's page is shown")
+        check(kept(game) == old, f"a load with the half upload changed what is kept: {kept(game)}")
+
+        deployment.put(["fiveinarow.wasm"])
         # The first load after it: the new worker installs while the page
         # loads, and the page still gets the old .wasm, as the rest of it.
         game.page.evaluate("sessionStorage.setItem('hold-wasm', 'yes')")
@@ -205,36 +201,21 @@ def test_deploying_twice(browser, site_dir, pictures):
         got = game.page.wait_for("window.wasmDigest", await_promise=True)
         check(got == digest(os.path.join(deployment.old, "fiveinarow.wasm")),
               "the old page got the new version's .wasm from the worker that installed while it loaded")
-        new_version_within_two_loads(game, deployment, old_cache, pictures)
+        # The new worker takes over while that page is open: the second load
+        # is the new version, kept whole.
+        game.page.wait_for(f"caches.keys().then((names) => names.length === 1 && names[0] !== '{old_cache}')",
+                           timeout=15, await_promise=True)
+        reload_and_play(game, pictures)
+        check(game.page.evaluate(IS_NEW_VERSION), "the second load after the new version came shows the old one")
+        cached = kept(game)
+        check(list(cached.values()) == [expected_cache(deployment.new)],
+              f"the new version's worker keeps {cached}, not the new version")
+
         deployment.site.stop()  # and the new version plays offline
         game.page.reload()
         check(game.page.evaluate(IS_NEW_VERSION), "offline, the page is the old version")
         game.first_picture_shown(pictures.first)
         game.mark(1, 1)
-    finally:
-        if game:
-            game.close()
-        deployment.close()
-
-
-def test_half_uploaded_version(browser, site_dir, pictures):
-    # The new page and worker with the old .wasm: a mix that the old worker
-    # never takes, until the rest of the upload comes.
-    deployment = Deployment(site_dir)
-    game = None
-    try:
-        game = load_until_controlled(deployment, browser)
-        old = kept(game)
-        deployment.put(name for name in os.listdir(deployment.new) if name != "fiveinarow.wasm")
-        fate = game.page.evaluate(NEW_WORKER_FATE, True)
-        check(fate == "redundant", f"the mixed upload's worker was {fate}, not refused")
-        check(kept(game) == old, f"the mixed upload changed what is kept: {kept(game)}")
-        reload_and_play(game, pictures)
-        check(not game.page.evaluate(IS_NEW_VERSION), "the mixed upload's page is shown")
-        check(kept(game) == old, f"a load with the mixed upload changed what is kept: {kept(game)}")
-        deployment.put(["fiveinarow.wasm"])
-        [old_cache] = old
-        new_version_within_two_loads(game, deployment, old_cache, pictures)
     finally:
         if game:
             game.close()
@@ -264,4 +245,4 @@ def test_retired_site(browser, site_dir, pictures):
         deployment.close()
 
 
-TESTS = [test_deploying_twice, test_half_uploaded_version, test_retired_site]
+TESTS = [test_deploying_twice, test_retired_site]
