@@ -32,9 +32,9 @@ var Module = {
     console.error(text);
     show(text + '\n');
   },
-  onRuntimeInitialized() { status.textContent = 'Playing.'; loaded(); },
+  onRuntimeInitialized() { status.textContent = 'Playing.'; gameHasLoaded(); },
   onExit(code) { ended(`The program ended with status ${code}.`); },
-  onAbort(what) { ended(`The program failed: ${what}`); loaded(); },
+  onAbort(what) { ended(`The program failed: ${what}`); gameHasLoaded(); },
 };
 
 // Buttons that type a key for the game. They never take the focus, so the
@@ -77,8 +77,8 @@ document.getElementById('new-game').addEventListener('click', () => location.rel
 // page's own. A new version's worker waits until then too, so that this page
 // never gets files of two versions; told to take over, it serves the new
 // version from the next load on.
-let loaded;
-const gameLoaded = new Promise((resolve) => { loaded = resolve; });
+let gameHasLoaded;
+const gameLoaded = new Promise((resolve) => { gameHasLoaded = resolve; });
 if ('serviceWorker' in navigator) {
   gameLoaded.then(() => navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'})).then((registration) => {
     const takeOver = (worker) => worker.postMessage('take over');
