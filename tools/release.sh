@@ -140,8 +140,11 @@ tools/release/pack-windows.sh "$version" "$work/stage" "$work/windows/fiveinarow
 
 echo "== web site" >&2
 tools/build-web.sh >/dev/null
-cp -r build-web/site "$work/stage/$name-web"
-tools/release/zip-folder.sh "$work/stage" "$name-web" "$out/$name-web.zip"
+# The same folder for every version: unpacked over the last release, a new
+# one keeps its address, which is what players' service workers look after.
+cp -r build-web/site "$work/stage/fiveinarow-web"
+cp LICENSE "$work/stage/fiveinarow-web/LICENSE.txt"
+tools/release/zip-folder.sh "$work/stage" fiveinarow-web "$out/$name-web.zip"
 
 echo "== sources" >&2
 if [ -n "$sources" ]; then
