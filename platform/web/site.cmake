@@ -70,4 +70,8 @@ add_custom_command(OUTPUT ${five_site}/sw.js
 add_custom_command(OUTPUT ${five_site}/retire-sw.js
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/retire-sw.js ${five_site}/retire-sw.js
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/retire-sw.js VERBATIM)
-add_custom_target(web_site ALL DEPENDS ${five_site}/sw.js ${five_site}/retire-sw.js)
+# The site's folder holds these files and no others.
+set(five_site_all ${five_cached} ${five_site}/sw.js ${five_site}/retire-sw.js)
+add_custom_target(web_site ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${five_site} "-DKEEP=${five_site_all}" -P ${CMAKE_CURRENT_LIST_DIR}/prune_site.cmake
+  DEPENDS ${five_site_all} VERBATIM)
