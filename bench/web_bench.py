@@ -10,7 +10,10 @@ Usage: web_bench.py SITE_DIR LIGHTHOUSE_DIR
 Standard output: one row per figure, tab-separated: what, figure, goal, met.
 Times are measured in the page itself (performance.now): the load to the
 page's own "first picture" mark, a press to the board's update that shows
-its cross; so the time of the protocols' round trips is not counted.
+its cross; so the time of the protocols' round trips is not counted. The
+loads are served over HTTP/1.1 with connections kept open, as a real
+server serves them; over Python's HTTP/1.0, a new connection for each file,
+Firefox took about 150 ms longer.
 FIVE_WEB_ENGINES (default "chromium firefox webkit") chooses the engines."""
 
 import gzip
@@ -70,7 +73,7 @@ def row(what, figure, goal, met):
 def load_to_first_picture(browser, site_dir):
     times = []
     for _ in range(LOADS):  # each from a server of its own: a new origin, nothing cached
-        site = Site(site_dir)
+        site = Site(site_dir, keep_alive=True)
         game = Game(browser, site)
         try:
             times.append(game.page.wait_for(FIRST_PICTURE))

@@ -16,9 +16,10 @@ const BoardView = (() => {
   let canvas = null;
   let context = null;
   // The picture as drawn: as RGBA bytes, and as a canvas for the browser to
-  // scale from.
-  const picture = new ImageData(Width, Height);
-  const picturePixels = new Uint32Array(picture.data.buffer);
+  // scale from. The bytes are the game's own (put), where it keeps them, so
+  // that nothing is copied; until the first picture, none.
+  let picture = new ImageData(1, 1);
+  let picturePixels = null;
   const pictureCanvas = document.createElement('canvas');
   pictureCanvas.width = Width;
   pictureCanvas.height = Height;
@@ -151,19 +152,16 @@ const BoardView = (() => {
     },
 
     drawAll() {
-      if (context && columnOf) drawArea(0, 0, Width, Height);
+      if (context && columnOf && picturePixels) drawArea(0, 0, Width, Height);
     },
 
-    // Takes an area of the game's picture (RGBA bytes of the whole picture)
-    // and shows it.
+    // Shows an area of the game's picture: bytes, RGBA, the whole picture,
+    // which stays where the game keeps it and as it is until the next put.
     put(bytes, left, top, width, height) {
-      if (width === Width) {  // whole rows: one copy
-        picture.data.set(bytes.subarray(top * Width * 4, (top + height) * Width * 4), top * Width * 4);
-      } else {
-        for (let y = top; y < top + height; ++y) {
-          const start = (y * Width + left) * 4;
-          picture.data.set(bytes.subarray(start, start + width * 4), start);
-        }
+      if (picture.data.buffer !== bytes.buffer || picture.data.byteOffset !== bytes.byteOffset) {
+        picture = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, Width * Height * 4),
+                                Width, Height);
+        picturePixels = new Uint32Array(bytes.buffer, bytes.byteOffset, Width * Height);
       }
       canvasBehind = canvasBehind ? [Math.min(canvasBehind[0], left), Math.min(canvasBehind[1], top),
                                      Math.max(canvasBehind[2], left + width), Math.max(canvasBehind[3], top + height)]
