@@ -65,7 +65,7 @@ add_custom_command(OUTPUT ${five_site}/sw.js
     "-DFILES=${five_cached}" -P ${CMAKE_CURRENT_LIST_DIR}/write_service_worker.cmake
   DEPENDS fiveinarow ${five_cached} ${CMAKE_CURRENT_LIST_DIR}/sw.js.in
     ${CMAKE_CURRENT_LIST_DIR}/write_service_worker.cmake VERBATIM)
-# The worker that retires the site, for its owner (README): beside the site's
+# The worker that retires the site, for its owner (docs/web.md): beside the site's
 # files, and not among those that the site's worker keeps.
 add_custom_command(OUTPUT ${five_site}/retire-sw.js
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/retire-sw.js ${five_site}/retire-sw.js
