@@ -88,35 +88,25 @@ def test_won_game(browser, site, pictures):
 
 
 def test_esc_game(browser, site, pictures):
-    game = Game(browser, site)
-    try:
-        game.first_picture_shown(pictures.first)
-        game.escape()  # read at the start of the next turn, which ends the game
-        game.mark(1, 1)
-        time.sleep(0.2)
-        check(game.output() == "", f"output after one move: {game.output()!r}")
-        game.mark_any([(3, 1), (5, 1), (7, 1)])
-        game.check_result("0 VOITTI!\n", ESCAPED)
-        game.check_closed(ESCAPED, lambda: game.page.key("Enter", "Enter", 13, text="\r"))
-    finally:
-        game.close()
-
-
-def test_computer_won_in_words(browser, site, pictures):
-    # The page tells the computer's five from an Esc by asking the board
-    # (BoardHasFive in the program). A five of the computer's own comes at
-    # random and rarely: here the board is made to say it has one, and the
-    # page must then say that the computer won.
-    game = Game(browser, site)
-    try:
-        game.first_picture_shown(pictures.first)
-        game.page.evaluate("Module._BoardHasFive = () => 1")
-        game.escape()
-        game.mark(1, 1)
-        game.mark_any([(3, 1), (5, 1), (7, 1)])
-        game.check_result("0 VOITTI!\n", COMPUTER_WON)
-    finally:
-        game.close()
+    # An Esc game, and the page's words for it. The page tells the computer's
+    # five from an Esc by asking the board (BoardHasFive in the program); a
+    # five of the computer's own comes at random and rarely, so in the second
+    # game the board is made to say it has one.
+    for board_says, outcome in [(None, ESCAPED), ("Module._BoardHasFive = () => 1", COMPUTER_WON)]:
+        game = Game(browser, site)
+        try:
+            game.first_picture_shown(pictures.first)
+            if board_says:
+                game.page.evaluate(board_says)
+            game.escape()  # read at the start of the next turn, which ends the game
+            game.mark(1, 1)
+            time.sleep(0.2)
+            check(game.output() == "", f"output after one move: {game.output()!r}")
+            game.mark_any([(3, 1), (5, 1), (7, 1)])
+            game.check_result("0 VOITTI!\n", outcome)
+            game.check_closed(outcome, lambda: game.page.key("Enter", "Enter", 13, text="\r"))
+        finally:
+            game.close()
 
 
 def test_occupied_cell_and_two_character_key(browser, site, pictures):
@@ -457,7 +447,7 @@ TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_an
          test_full_key_queue, test_press_and_release_in_one_task, test_press_beside_the_canvas,
          test_game_by_touch_alone, test_offline_after_first_load, test_no_2d_context,
          test_page_rests_while_waiting, test_page_hygiene, test_held_press_ended_without_its_release,
-         test_computer_won_in_words, test_page_without_newer_interfaces,
+         test_page_without_newer_interfaces,
          *screens_test.TESTS, *finger_test.TESTS, *deploy_test.TESTS]
 OWN_SERVER = (test_offline_after_first_load, *deploy_test.TESTS)  # given the site's folder
 # What every engine must do: the first picture, presses and their crosses, an
