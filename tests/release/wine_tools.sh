@@ -28,11 +28,14 @@ stop_wine_and_xvfb() {
   [ -z "${xvfb:-}" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; }
 }
 
-# Runs a Windows program and waits until every program it started has ended:
-# an uninstaller hands over to a copy of itself and returns at once.
+# Runs a Windows program, waits until every program it started has ended (an
+# uninstaller may hand over to a copy of itself and return at once), and
+# returns the program's own status, not the wait's.
 wine_wait() {
-  "$SOURCE_DIR/tools/wine-run" "$PREFIX" "$@"
+  local status=0
+  "$SOURCE_DIR/tools/wine-run" "$PREFIX" "$@" || status=$?
   "$wineserver" -w
+  return $status
 }
 
 # A value in Wine's registry, as reg.exe reads it back; empty when absent.
@@ -65,6 +68,16 @@ start_game() {  # program
     return 1
   fi
 }
+# Ends the game that start_game started, and only that: the Windows program
+# runs as a child of the wine-run that the test began (wine execs into it), and
+# other people's games on this machine are left alone. Wine's server ends with
+# the prefix's last program.
+kill_game() {
+  [ -n "${game:-}" ] || return 0
+  kill -KILL "$game" 2>/dev/null || true
+  wait "$game" 2>/dev/null || true
+  game=
+}
 # Closes it as a person does: taskkill without /f sends its window WM_CLOSE,
 # after which the game ends with status 0. Waits a minute at most, and says
 # what taskkill said when the game is still there.
@@ -77,8 +90,7 @@ close_game() {
   done
   if kill -0 "$game" 2>/dev/null; then
     echo "the game did not end within a minute of taskkill, which said: $said" >&2
-    pkill -KILL -f -i 'fiveinarow\.exe' || true
-    wait "$game" 2>/dev/null || true
+    kill_game
     return 1
   fi
   wait "$game" || status=$?
