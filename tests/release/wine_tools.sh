@@ -104,3 +104,37 @@ installation() {
   reg_value "$uninstall_key" DisplayVersion
   reg_value "$uninstall_key" InstallLocation
 }
+
+# The silent uninstall that the uninstall entry registers (QuietUninstallString),
+# as words for wine-run: the program, then the words after it. Wine quotes the
+# program's path, which has spaces, and joins the words with one space each,
+# which gives the command line back as registered.
+quiet_uninstall() {
+  local quiet program words
+  quiet=$(reg_value "$uninstall_key" QuietUninstallString)
+  [ "$quiet" = '"C:\Program Files\Five in a row\uninstall.exe" /S _?=C:\Program Files\Five in a row' ] ||
+    { echo "QuietUninstallString: $quiet" >&2; return 1; }
+  program=${quiet#\"}
+  program=${program%%\"*}
+  read -ra words <<<"${quiet#\""$program"\" }"
+  printf '%s\n' "$program" "${words[@]}"
+}
+# What is wrong after a silent uninstall that ended with STATUS; nothing when it
+# removed the program. Windows lets a program that runs be moved, not deleted:
+# there the uninstaller moves itself to the user's Temp folder, to be deleted
+# at the next start, and ends with 0, nothing left. Wine refuses to move it,
+# so here the uninstaller takes its other way, as on Windows when Temp is on
+# another drive: its own file and the folder go at the next start, and it ends
+# with 3010 (seen as 194 here, the low 8 bits that a Linux process's status
+# keeps). Read it before any other Wine program: tools/wine-run starts Wine's
+# stopped server with a start of the prefix's Windows, which does what was
+# left to the next start.
+uninstall_outcome() {  # status
+  [ ! -e "$shortcut" ] || echo "the shortcut is left"
+  case $1 in
+    0) [ ! -e "$install_dir" ] || echo "the silent uninstall ended with 0, and left: $(ls -A "$install_dir")" ;;
+    194) [ "$(ls -A "$install_dir" 2>&1)" = uninstall.exe ] ||
+           echo "the silent uninstall ended with 3010 (a restart finishes it), and left: $(ls -A "$install_dir" 2>&1)" ;;
+    *) echo "the silent uninstall ended with status $1, not 0 (or 3010)" ;;
+  esac
+}
