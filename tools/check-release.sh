@@ -145,7 +145,7 @@ if [ -f "$asc" ]; then
   # Who made it, as the signature itself says: shown whether or not it is checked.
   packets=$(gpg --batch --list-packets -- "$asc" 2>/dev/null || true)
   issuer=$( { sed -n 's/.*issuer fpr v[0-9] \([0-9A-F]*\).*/\1/p' <<<"$packets"
-              sed -n 's/.*:signature packet: .* keyid \([0-9A-F]*\).*/\1/p' <<<"$packets"; } | head -n 1)
+              sed -n 's/.*:signature packet: .* keyid \([0-9A-F]*\).*/\1/p' <<<"$packets"; } | awk 'NR == 1')
   if [ -n "$key" ]; then
     status=$(gpgv --keyring "$temp/trusted.gpg" --status-fd 1 -- "$asc" "$dist/SHA256SUMS" 2>/dev/null) || true
     valid=$(awk '$2 == "VALIDSIG" { print $3, $NF; exit }' <<<"$status")

@@ -111,7 +111,7 @@ refuse_unless_ours
 
 # The sources: the commit, and nothing beside it; or the archive's own files.
 if [ -n "$sources" ]; then
-  top=$(tar -tzf "$sources" 2>/dev/null | head -n 1) || true
+  top=$(tar -tzf "$sources" 2>/dev/null | awk 'NR == 1') || true
   top=${top%%/*}
   [ -n "$top" ] || { echo "$0: $sources is not a source archive" >&2; exit 2; }
   unpacked=$(mktemp -d)
