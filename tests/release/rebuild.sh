@@ -20,9 +20,12 @@ rm -rf "$work" "$trace"
 mkdir -p "$trace"
 export LC_ALL=C
 
-# One trace file a process: the programs it ran, and the processes it began.
+# One trace file a process: the programs it ran, and the processes it began
+# (their numbers as this machine has them, not as the sandbox's own process
+# namespace does).
 status=0
-strace -f -ff --seccomp-bpf -qq -z -e trace=execve,clone,clone3,fork,vfork -e signal=none -o "$trace/pid" \
+strace -f -ff --pidns-translation --seccomp-bpf -qq -z -e trace=execve,clone,clone3,fork,vfork -e signal=none \
+  -o "$trace/pid" \
   "$source_dir/tools/check-release.sh" --work "$work" "$dist" >"$trace/check.log" 2>&1 || status=$?
 cat "$trace/check.log" >&2
 [ "$status" -eq 0 ] || fail "tools/check-release.sh ended with status $status"
@@ -30,17 +33,21 @@ grep -q 'files match a rebuild from its own sources, byte for byte$' "$trace/che
   fail "tools/check-release.sh did not say that the files match"
 
 grep -q '^SHA256SUMS.asc\|^no SHA256SUMS.asc' "$trace/check.log" || fail "tools/check-release.sh said nothing of a signature"
-grep -q "vouched for by commit $(git -C "$source_dir" rev-parse HEAD) of the clone" "$trace/check.log" ||
+buildinfo=("$dist"/*.buildinfo)
+grep -q "vouched for by commit $(sed -n 's/^Commit: //p' "${buildinfo[0]}") of the clone" "$trace/check.log" ||
   fail "tools/check-release.sh did not name the clone's commit as what vouches for the sources"
 ! grep -q '^note:' "$trace/check.log" || fail "tools/check-release.sh gave notes on its own rebuild"
-buildinfo=("$dist"/*.buildinfo)
 cmp -- "${buildinfo[0]}" "$work/rebuild/rebuilt/${buildinfo[0]##*/}" ||
   fail "the rebuild's build-info differs from the release's: $(diff "${buildinfo[0]}" "$work/rebuild/rebuilt/${buildinfo[0]##*/}")"
 
 # The programs that the rebuild's release.sh and everything it began ran.
 programs=$(awk '
   FNR == 1 { pid = FILENAME; sub(/.*\./, "", pid) }
-  /^(clone3?|v?fork)\(/ && $NF ~ /^[0-9]+$/ { child[$NF] = pid }
+  /^(clone3?|v?fork)\(/ {
+    began = $NF
+    if (match($0, /\/\* [0-9]+ in strace/)) { began = substr($0, RSTART + 3); sub(/ .*/, "", began) }
+    if (began ~ /^[0-9]+$/) child[began] = pid
+  }
   /^execve\("/ { path = $0; sub(/^execve\("/, "", path); sub(/".*/, "", path); ran[pid] = ran[pid] "\n" path
                  if (path ~ /\/tools\/release\.sh$/ && root == "") root = pid }
   END {
