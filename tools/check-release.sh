@@ -225,6 +225,9 @@ else
   if ! sandbox bash -c 'mkdir sources && tar -xzf "input/$1.tar.gz" -C sources &&
          exec "sources/$1/tools/release.sh" --sources "input/$1.tar.gz" rebuilt' rebuild "$name"; then
     tail -n 30 "$work/rebuild.log" >&2
+    if grep -q '^bwrap:' "$work/rebuild.log"; then
+      echo "the sandbox could not be made: bubblewrap needs user namespaces that users may make" >&2
+    fi
     echo "the rebuild failed" >&2
     exit 1
   fi

@@ -32,8 +32,9 @@ add_from() {  # compiler, then what it names with -print-prog-name= or -print-fi
   for what; do paths+=("$("$cc" "$what")"); done
 }
 # The shell and text tools of the scripts (sed writes the read-me, sort and
-# touch give the archives their order and times), the builds and packaging.
-add_programs bash sh sed grep awk find sort touch chmod sha256sum make cmake cpack pkg-config file perl \
+# touch give the archives their order and times; tar and diff compare the
+# sources with their archive), the builds and packaging.
+add_programs bash sh sed grep awk find sort touch chmod sha256sum tar diff make cmake cpack pkg-config file perl \
   dpkg dpkg-shlibdeps dpkg-buildflags dpkg-parsechangelog ldconfig objdump strip gzip zip git makensis \
   osslsigncode gpg
 # The Windows program: the cross compiler, its linker and resource compiler,
