@@ -4,12 +4,14 @@
 # a private GNUPGHOME, all in one temporary folder. tools/release.sh makes it
 # into a folder whose path has spaces and that holds an earlier release (the
 # unsigned one in DIST, and an older version's file), which it replaces, with
-# variables in its environment that would change the release's files if they
-# reached the builds (git's settings among them). Then: osslsigncode verify
+# variables in its environment that must not reach the builds: git's settings
+# (a tar.umask, which would change the source archive), and compiler, packaging
+# and archiver options. Then: osslsigncode verify
 # accepts the program, the uninstaller stored in the installer and the
 # installer, gpg --verify accepts SHA256SUMS.asc, the program without its
 # signature is the unsigned release's, the other files are the unsigned
-# release's, and tools/check-release.sh, told the OpenPGP key with --key,
+# release's (the build-info but for the signed files' checksums), and
+# tools/check-release.sh, told the OpenPGP key with --key,
 # passes on the signed release against the unsigned release's rebuild in
 # REBUILD, having compared the program, uninstaller and installer without
 # their signatures. No key is printed, copied or left anywhere. The signed
@@ -78,10 +80,14 @@ cmp -s "$state/signed-zip/$exe.unsigned" "$state/unsigned-zip/$exe.unsigned" ||
   fail "fiveinarow.exe without its signature is not the unsigned release's"
 cmp -s "$state/signed-zip/$exe" "$state/unsigned-zip/$exe" && fail "fiveinarow.exe is not signed"
 for file in "$dist"/*; do
-  case ${file##*/} in SHA256SUMS | "$setup" | "$zip") ;; *)
+  case ${file##*/} in SHA256SUMS | "$setup" | "$zip" | "$name.buildinfo") ;; *)
     cmp -s "$file" "$signed/${file##*/}" || fail "${file##*/} differs from the unsigned release's" ;;
   esac
 done
+# The build-info differs from the unsigned one's in the checksums of the two signed files only.
+changed=$(diff "$dist/$name.buildinfo" "$signed/$name.buildinfo" | grep '^[<>]' | awk '{ print $1, $NF }' | sort | tr '\n' '|')
+[ "$changed" = "< $setup|< $zip|> $setup|> $zip|" ] ||
+  fail "the signed build-info differs otherwise than in the signed files' checksums: $changed"
 if ! "$source_dir/tools/check-release.sh" --key "$fingerprint" --work "$rebuild" "$signed" >"$state/check.log" 2>&1; then
   cat "$state/check.log" >&2
   fail "tools/check-release.sh does not pass the signed release"
