@@ -281,7 +281,7 @@ if [ -e "$dist/$zip" ] && [ -e "$dist/$setup" ] && inside "$rebuilt/$zip" && ins
     unsigned "$rebuilt_uninstaller" "$compare/rebuilt-uninstall.exe"
     uninstaller=
     for block in "$compare/blocks"/*; do
-      [ "$(head -c 2 -- "$block")" = MZ ] || continue
+      [ "$(head -c 2 -- "$block" | tr -d '\000')" = MZ ] || continue
       unsigned "$block" "$compare/block.exe" 2>/dev/null || continue
       cmp -s "$compare/block.exe" "$compare/rebuilt-uninstall.exe" && { uninstaller=$block; break; }
     done

@@ -85,7 +85,7 @@ for file in "$dist"/*; do
   esac
 done
 # The build-info differs from the unsigned one's in the checksums of the two signed files only.
-changed=$(diff "$dist/$name.buildinfo" "$signed/$name.buildinfo" | grep '^[<>]' | awk '{ print $1, $NF }' | sort | tr '\n' '|')
+changed=$( { diff "$dist/$name.buildinfo" "$signed/$name.buildinfo" || true; } | grep '^[<>]' | awk '{ print $1, $NF }' | sort | tr '\n' '|')
 [ "$changed" = "< $setup|< $zip|> $setup|> $zip|" ] ||
   fail "the signed build-info differs otherwise than in the signed files' checksums: $changed"
 if ! "$source_dir/tools/check-release.sh" --key "$fingerprint" --work "$rebuild" "$signed" >"$state/check.log" 2>&1; then
