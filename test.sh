@@ -64,9 +64,14 @@ cmake -S . -B build-package -DFIVE_TESTS=ON -DFIVE_WERROR=ON -DFIVE_PACKAGE_TEST
 cmake --build build-package -j"$jobs" --target installed_game_test >/dev/null
 ctest --test-dir build-package --output-on-failure -L package
 
-# The release's own tests, over the release just made in dist/.
+# The release's own tests, over the release just made in dist/. A release is
+# of one commit: a working tree with changes is released, and tested, as a
+# throwaway commit of it in a clone, build-release-tree/.
 echo "== release" >&2
-tools/release.sh >/dev/null
-cmake -S . -B build-release-tests -DFIVE_TESTS=ON -DFIVE_WERROR=ON -DFIVE_RELEASE_DIR="$PWD/dist" >/dev/null
+tree=$PWD
+[ -z "$(git status --porcelain --untracked-files=all)" ] || tree=$(tests/release/working_tree_commit.sh . build-release-tree)
+"$tree/tools/release.sh" "$PWD/dist" >/dev/null
+cmake -S . -B build-release-tests -DFIVE_TESTS=ON -DFIVE_WERROR=ON -DFIVE_RELEASE_DIR="$PWD/dist" \
+  -DFIVE_RELEASE_TREE="$tree" >/dev/null
 cmake --build build-release-tests -j"$jobs" --target released_game_test >/dev/null
 ctest --test-dir build-release-tests --output-on-failure -L release
