@@ -8,14 +8,15 @@
 # warnings as errors too and without the X pointer code (as where SDL has no
 # X), that runs the unit tests and the libFuzzer targets: their kept corpora,
 # then a short fuzz run of each. Then the web site, played in headless
-# Chromium, headless Firefox ESR and WebKitGTK. Last, as it changes the
-# machine, the Debian package: made by tools/build-deb.sh, checked by
-# lintian, installed, played and removed again. Then the release that
-# tools/release.sh makes: its files, versions and build-info checked, the
-# folders the release tools refuse, tools/check-release.sh on it (a rebuild
-# from its own source archive elsewhere, compared byte for byte) and on
-# changed copies, a release signed with throwaway keys, and its Windows
-# installers and portable program under Wine.
+# Chromium, headless Firefox ESR and WebKitGTK, and audited by Lighthouse.
+# Last, as it changes the machine, the Debian package: made by
+# tools/build-deb.sh, checked by lintian, installed, played and removed
+# again. Then the release that tools/release.sh makes: its files, versions
+# and build-info checked, the folders and trees the release tools refuse,
+# tools/check-release.sh on it (a rebuild from its own source archive in a
+# sandbox, compared byte for byte), on changed copies and on made-up
+# releases, a release signed with throwaway keys, and its Windows installers,
+# uninstaller and portable program under Wine.
 #
 # FRESH=1 ./test.sh runs it all as on a machine that has never run it: with a
 # new, empty home, cache and configuration folder, and every build's Wine
@@ -54,7 +55,7 @@ run_build build-fuzz "unit|fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_C
 
 # The web site, built with emscripten and played in headless Chromium,
 # headless Firefox ESR and WebKitGTK in Xvfb (the expected pictures are drawn
-# by a tool of build/).
+# by a tool of build/), and audited by Lighthouse.
 echo "== build-web" >&2
 tests/web/run.sh build
 
