@@ -18,6 +18,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import time
 
 from game_page import Game, Site, check
 
@@ -72,12 +73,19 @@ KEPT = f"""caches.keys().then((names) => Promise.all(names.map((name) => caches.
 
 # Asks the browser to look for a new worker now, and tells what became of
 # the one it found: "installed", or "redundant" when its install failed.
-NEW_WORKER_FATE = """navigator.serviceWorker.getRegistration().then((registration) => new Promise((resolve) => {
-    const follow = (worker) => worker.addEventListener('statechange', () => resolve(worker.state), {once: true});
-    if (registration.installing) follow(registration.installing);
-    registration.addEventListener('updatefound', () => follow(registration.installing));
-    registration.update().catch((error) => resolve(`no update: ${error}`));
-  }))"""
+# What became of the new version's worker, once no worker is installing
+# any more: "waiting" or "activated" when it was taken, "redundant" when the
+# worker before it still serves. The update is asked for here, but the
+# page's own check at load (panel.js) or the browser's may have begun it
+# already, and the browser may join the two: so this follows the
+# registration, not one worker's events.
+NEW_WORKER_FATE = """navigator.serviceWorker.getRegistration().then(async (registration) => {
+    const before = registration.active;
+    await registration.update().catch(() => {});
+    while (registration.installing) await new Promise((resolve) => setTimeout(resolve, 20));
+    if (registration.waiting) return 'waiting';
+    return registration.active === before ? 'redundant' : 'activated';
+  })"""
 
 
 # --- the sites ---
@@ -128,6 +136,16 @@ def expected_cache(site):
     return {f"/{name}": digest(os.path.join(site, name)) for name in worker_files(site)}
 
 
+def upload(source, target):
+    """Puts a file on the server, as an upload does some time after the last:
+    with a later time than any file served before. Python's server answers a
+    browser's check of a file by its time, to the second, so a file replaced
+    within the second it was served would pass for unchanged (304)."""
+    shutil.copyfile(source, target)
+    later = time.time() + 2
+    os.utime(target, (later, later))
+
+
 class Deployment:
     """The old version, the new one, and the folder served, which holds the
     old version at first."""
@@ -143,7 +161,7 @@ class Deployment:
     def put(self, names):
         """Uploads these files of the new version."""
         for name in names:
-            shutil.copyfile(os.path.join(self.new, name), os.path.join(self.served, name))
+            upload(os.path.join(self.new, name), os.path.join(self.served, name))
 
     def close(self):
         self.site.stop()
@@ -231,7 +249,7 @@ def test_retired_site(browser, site_dir, pictures):
         game = load_until_controlled(deployment, browser)
         shutil.rmtree(deployment.served)
         os.mkdir(deployment.served)
-        shutil.copyfile(os.path.join(site_dir, "retire-sw.js"), os.path.join(deployment.served, "sw.js"))
+        upload(os.path.join(site_dir, "retire-sw.js"), os.path.join(deployment.served, "sw.js"))
         reload_and_play(game, pictures)
         game.page.wait_for("Promise.all([caches.keys(), navigator.serviceWorker.getRegistration()])"
                            ".then(([names, registration]) => names.length === 0 && !registration)",
