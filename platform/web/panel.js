@@ -8,6 +8,21 @@ const canvas = document.getElementById('canvas');
 const output = document.getElementById('output');
 const status = document.getElementById('status');
 
+// The program's code, compiled while the page's scripts and the runtime's
+// are still being read and run, rather than after them (Module.instantiateWasm).
+// Served with another type than application/wasm, it is compiled from its
+// bytes instead, as the runtime itself would.
+const ProgramFile = 'fiveinarow.wasm';
+const programCompiled = (() => {
+  const fetchProgram = () => fetch(ProgramFile, {credentials: 'same-origin'});
+  const fromBytes = (response) => {
+    if (!response.ok) throw new Error(`${ProgramFile}: ${response.status} ${response.statusText}`);
+    return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  };
+  if (!WebAssembly.compileStreaming) return fetchProgram().then(fromBytes);
+  return WebAssembly.compileStreaming(fetchProgram()).catch(() => fetchProgram().then(fromBytes));
+})();
+
 PageLayout.fit();
 canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
@@ -56,6 +71,12 @@ var Module = {
   printErr(text) {
     console.error(text);
     show(text + '\n');
+  },
+  instantiateWasm(imports, receiveInstance) {
+    programCompiled.then((program) => WebAssembly.instantiate(program, imports)
+      .then((instance) => receiveInstance(instance, program)))
+      .catch((error) => Module.onAbort(`${error}`));
+    return {};  // the program's exports come later, through receiveInstance
   },
   onRuntimeInitialized() { status.textContent = 'Playing.'; },
   onExit(code) { ended(`The program ended with status ${code}.`); },

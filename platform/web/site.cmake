@@ -16,7 +16,7 @@ target_link_options(fiveinarow PRIVATE
   -sENVIRONMENT=web
   -sINITIAL_MEMORY=16MB
   -sFILESYSTEM=0        # only standard output and error, which the page shows
-  -sINCOMING_MODULE_JS_API=print,printErr,onRuntimeInitialized,onExit,onAbort
+  -sINCOMING_MODULE_JS_API=print,printErr,instantiateWasm,onRuntimeInitialized,onExit,onAbort
 )
 
 # The icon is drawn by the project's own tool, built apart by the build
