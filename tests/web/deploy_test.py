@@ -241,8 +241,10 @@ def test_deploying_twice(browser, site_dir, pictures):
 
 
 def test_retired_site(browser, site_dir, pictures):
-    # The site's files all replaced by retire-sw.js as sw.js: players get
-    # the kept version once more, and then the server's answer.
+    # The site's files all replaced by retire-sw.js as sw.js: the next visit
+    # still gets the kept version, whose check for a new worker brings the
+    # retiring one; it clears the site and loads the open page again, which
+    # then shows the server's answer with no worker behind it.
     deployment = Deployment(site_dir)
     game = None
     try:
@@ -250,13 +252,12 @@ def test_retired_site(browser, site_dir, pictures):
         shutil.rmtree(deployment.served)
         os.mkdir(deployment.served)
         upload(os.path.join(site_dir, "retire-sw.js"), os.path.join(deployment.served, "sw.js"))
-        reload_and_play(game, pictures)
-        game.page.wait_for("Promise.all([caches.keys(), navigator.serviceWorker.getRegistration()])"
-                           ".then(([names, registration]) => names.length === 0 && !registration)",
-                           timeout=15, await_promise=True)
         game.page.reload()
-        check(game.page.evaluate("document.getElementById('canvas') === null"), "the retired site still shows the game")
-        check(game.page.evaluate("navigator.serviceWorker.controller === null"), "a worker still controls the page")
+        game.page.wait_for("document.readyState === 'complete' && document.getElementById('canvas') === null"
+                           " && navigator.serviceWorker.controller === null", timeout=15)
+        gone = game.page.evaluate("Promise.all([caches.keys(), navigator.serviceWorker.getRegistration()])"
+                                  ".then(([names, registration]) => [names, registration === undefined])", True)
+        check(gone == [[], True], f"the retired site left caches or a worker behind: {gone}")
     finally:
         if game:
             game.close()
