@@ -32,7 +32,7 @@ from game_page import Game, Site, has_cross, has_nought  # noqa: E402
 
 ENGINES = {"chromium": ("headless Chromium", devtools.Browser), "firefox": ("headless Firefox ESR", bidi.Browser),
            "webkit": ("WebKitGTK in Xvfb", webdriver.Browser)}
-LOADS = 5
+LOADS = 9            # single cold loads here vary by tens of milliseconds
 LOAD_GOAL_MS = 150
 MOVES = 20           # goal: at least 15
 PRESS_GOAL_MS = 2
