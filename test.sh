@@ -8,14 +8,15 @@
 # warnings as errors too and without the X pointer code (as where SDL has no
 # X), that runs the unit tests and the libFuzzer targets: their kept corpora,
 # then a short fuzz run of each. Then the web site, played in headless
-# Chromium, headless Firefox ESR and WebKitGTK. Last, as it changes the
-# machine, the Debian package: made by tools/build-deb.sh, checked by
-# lintian, installed, played and removed again. Then the release that
-# tools/release.sh makes: its files, versions and build-info checked, the
-# folders the release tools refuse, tools/check-release.sh on it (a rebuild
-# from its own source archive elsewhere, compared byte for byte) and on
-# changed copies, a release signed with throwaway keys, and its Windows
-# installers and portable program under Wine.
+# Chromium, headless Firefox ESR and WebKitGTK, and audited by Lighthouse.
+# Last, as it changes the machine, the Debian package: made by
+# tools/build-deb.sh, checked by lintian, installed, played and removed
+# again. Then the release that tools/release.sh makes: its files, versions
+# and build-info checked, the folders and trees the release tools refuse,
+# tools/check-release.sh on it (a rebuild from its own source archive in a
+# sandbox, compared byte for byte), on changed copies and on made-up
+# releases, a release signed with throwaway keys, and its Windows installers,
+# uninstaller and portable program under Wine.
 #
 # FRESH=1 ./test.sh runs it all as on a machine that has never run it: with a
 # new, empty home, cache and configuration folder, and every build's Wine
@@ -54,7 +55,7 @@ run_build build-fuzz "unit|fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_C
 
 # The web site, built with emscripten and played in headless Chromium,
 # headless Firefox ESR and WebKitGTK in Xvfb (the expected pictures are drawn
-# by a tool of build/).
+# by a tool of build/), and audited by Lighthouse.
 echo "== build-web" >&2
 tests/web/run.sh build
 
@@ -64,9 +65,14 @@ cmake -S . -B build-package -DFIVE_TESTS=ON -DFIVE_WERROR=ON -DFIVE_PACKAGE_TEST
 cmake --build build-package -j"$jobs" --target installed_game_test >/dev/null
 ctest --test-dir build-package --output-on-failure -L package
 
-# The release's own tests, over the release just made in dist/.
+# The release's own tests, over the release just made in dist/. A release is
+# of one commit: a working tree with changes is released, and tested, as a
+# throwaway commit of it in a clone, build-release-tree/.
 echo "== release" >&2
-tools/release.sh >/dev/null
-cmake -S . -B build-release-tests -DFIVE_TESTS=ON -DFIVE_WERROR=ON -DFIVE_RELEASE_DIR="$PWD/dist" >/dev/null
+tree=$PWD
+[ -z "$(git status --porcelain --untracked-files=all)" ] || tree=$(tests/release/working_tree_commit.sh . build-release-tree)
+"$tree/tools/release.sh" "$PWD/dist" >/dev/null
+cmake -S . -B build-release-tests -DFIVE_TESTS=ON -DFIVE_WERROR=ON -DFIVE_RELEASE_DIR="$PWD/dist" \
+  -DFIVE_RELEASE_TREE="$tree" >/dev/null
 cmake --build build-release-tests -j"$jobs" --target released_game_test >/dev/null
 ctest --test-dir build-release-tests --output-on-failure -L release

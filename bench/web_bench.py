@@ -1,16 +1,19 @@
 #!/usr/bin/python3
 """The web site's figures in each engine that the web tests play it in
 (headless Chromium, headless Firefox ESR, WebKitGTK in Xvfb; the tests'
-clients drive them): load to the first picture, a press to its cross on the
-board, CPU while the game waits; the standard audit's performance score and
-blocking time (Lighthouse, in Chromium; lighthouse.py); and the site's size
-gzipped.
+clients drive them): load to the first picture, a click's release to its
+cross on the board, CPU while the game waits; the standard audit's
+performance score and blocking time (Lighthouse, in Chromium;
+lighthouse.py); and the site's size gzipped.
 
 Usage: web_bench.py SITE_DIR LIGHTHOUSE_DIR
 Standard output: one row per figure, tab-separated: what, figure, goal, met.
 Times are measured in the page itself (performance.now): the load to the
-page's own "first picture" mark, a press to the board's update that shows
-its cross; so the time of the protocols' round trips is not counted.
+page's own "first picture" mark, a click's release to the board's update
+that shows its cross; so the time of the protocols' round trips is not
+counted. The loads are served over HTTP/1.1 with connections kept open, as a
+real server serves them; over Python's HTTP/1.0, a new connection for each
+file, Firefox took about 150 ms longer.
 FIVE_WEB_ENGINES (default "chromium firefox webkit") chooses the engines."""
 
 import gzip
@@ -29,7 +32,7 @@ from game_page import Game, Site, has_cross, has_nought  # noqa: E402
 
 ENGINES = {"chromium": ("headless Chromium", devtools.Browser), "firefox": ("headless Firefox ESR", bidi.Browser),
            "webkit": ("WebKitGTK in Xvfb", webdriver.Browser)}
-LOADS = 5
+LOADS = 9            # single cold loads here vary by tens of milliseconds
 LOAD_GOAL_MS = 150
 MOVES = 20           # goal: at least 15
 PRESS_GOAL_MS = 2
@@ -42,16 +45,19 @@ CPU_GOAL_PERCENT = 1
 SIZE_GOAL_KB = 100
 
 # Put in once the page has loaded: notes the time of each update of the
-# board (board_view.js) and of each press.
+# board (board_view.js), and of each press and release as the window first
+# sees them (pointer events come before mouse events).
 HOOKS = """(() => {
     window.benchPresents = [];
     window.benchPresses = [];
+    window.benchReleases = [];
     const put = BoardView.put;
     BoardView.put = function (...args) {
       put.apply(this, args);
       benchPresents.push(performance.now());
     };
-    addEventListener('mousedown', () => benchPresses.push(performance.now()), true);
+    addEventListener('pointerdown', () => benchPresses.push(performance.now()), true);
+    addEventListener('pointerup', () => benchReleases.push(performance.now()), true);
   })()"""
 # Counts the timers that the page sets from now on: the game sets one each
 # time it goes to sleep, so their count is how often it woke.
@@ -70,7 +76,7 @@ def row(what, figure, goal, met):
 def load_to_first_picture(browser, site_dir):
     times = []
     for _ in range(LOADS):  # each from a server of its own: a new origin, nothing cached
-        site = Site(site_dir)
+        site = Site(site_dir, keep_alive=True)
         game = Game(browser, site)
         try:
             times.append(game.page.wait_for(FIRST_PICTURE))
@@ -80,16 +86,16 @@ def load_to_first_picture(browser, site_dir):
     return statistics.median(times), min(times), max(times)
 
 
-def press_to_cross(browser, site):
-    """From the mousedown to the board's update that shows its cross. The
-    game marks a cell at the press's release, so this includes the time
-    between the two events of a click as the protocol sends them (about a
-    millisecond here); a person's own click holds longer."""
+def click_to_cross(browser, site):
+    """Each click's time from press to release as the client sends it, and
+    from that release to the board's update that shows its cross: the game
+    marks a cell at the release, so the second is the game's own delay, and
+    the first a person's hold (a millisecond or three from the clients)."""
     game = Game(browser, site)
     try:
         game.page.wait_for(FIRST_PICTURE)
         game.page.evaluate(HOOKS)
-        delays = []
+        holds, delays = [], []
         # Cells with odd column and odd row: no two touch, so the person's
         # crosses never make five and the game goes on.
         cells = [(i, j) for j in range(1, 21, 2) for i in range(1, 21, 2)]
@@ -99,13 +105,17 @@ def press_to_cross(browser, site):
                 break
             if has_cross(picture, i, j) or has_nought(picture, i, j):
                 continue
-            presents = game.page.evaluate("benchPresents.length")
             game.page.click(*game.cell_point(i, j))
             picture = game.wait_for_cross(i, j)
-            pressed, shown = game.page.evaluate(f"[benchPresses.at(-1), benchPresents[{presents}]]")
-            delays.append(shown - pressed)
+            # The first update after the release: the one with the cross
+            # (the computer's answer follows it).
+            pressed, released, shown = game.page.evaluate(
+                "[benchPresses.at(-1), benchReleases.at(-1),"
+                " benchPresents.find((t) => t >= benchReleases.at(-1))]")
+            holds.append(released - pressed)
+            delays.append(shown - released)
             time.sleep(0.05)
-        return delays, game.output()
+        return holds, delays, game.output()
     finally:
         game.close()
 
@@ -171,13 +181,15 @@ def measure(engine, site_dir, site):
         row(f"Web, {name}: load to first picture (127.0.0.1, median of {LOADS} cold loads)",
             f"{median:.0f} ms (from {low:.0f} to {high:.0f})", f"<= {LOAD_GOAL_MS} ms",
             "yes" if median <= LOAD_GOAL_MS else "NO")
-        delays, output = press_to_cross(browser, site)
+        holds, delays, output = click_to_cross(browser, site)
         if len(delays) < 15 or output:
             raise SystemExit(f"{engine}: only {len(delays)} moves measured (output: {output!r})")
         median = statistics.median(delays)
-        row(f"Web, {name}: press to cross on the board (median of {len(delays)} moves)",
+        row(f"Web, {name}: a click's release to its cross on the board (median of {len(delays)} moves)",
             f"{median:.1f} ms (from {min(delays):.1f} to {max(delays):.1f})", f"<= {PRESS_GOAL_MS} ms",
             "yes" if median <= PRESS_GOAL_MS else "NO")
+        row(f"Web, {name}: beside it, the client's click from press to release (median)",
+            f"{statistics.median(holds):.1f} ms", "(reported)", "-")
     finally:
         browser.close()
 

@@ -24,7 +24,6 @@
 // figures. While the program starts, the window is looked for once a
 // millisecond instead: a tight loop there took the CPU and the X server from
 // the starting program and made its start measurably slower on a busy machine.
-#include <dirent.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -99,17 +98,8 @@ long PeakResidentKiB(pid_t pid) {
 
 // Nanoseconds that all threads of a process have spent running so far.
 int64_t ProcessRunNs(pid_t pid) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
-  DIR* folder = opendir(tasks.c_str());
-  if (folder == nullptr) return -1;
   int64_t total = 0;
-  while (const dirent* entry = readdir(folder)) {
-    if (entry->d_name[0] == '.') continue;
-    std::ifstream stat(tasks + entry->d_name + "/schedstat");
-    long long ns = 0;
-    if (stat >> ns) total += ns;
-  }
-  closedir(folder);
+  for (const auto& thread : ThreadRunNs(pid)) total += thread.second;
   return total;
 }
 

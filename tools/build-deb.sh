@@ -6,6 +6,7 @@
 # the packages there.
 # Usage: tools/build-deb.sh [build-folder]
 set -euo pipefail
+case ${1:-} in -h | --help) echo "usage: $0 [build-folder]"; exit 0 ;; esac
 root=$(cd "$(dirname "$0")/.." && pwd -P)
 # A folder on the command line is the caller's: relative to where they are.
 dir=$(realpath -m -- "${1:-$root/build-deb}")

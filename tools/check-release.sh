@@ -1,38 +1,57 @@
 #!/usr/bin/env bash
-# Checks a release of the game as anyone who downloaded it can, on Debian 12:
-#  1. its files against SHA256SUMS (none changed, missing or added), after
-#     SHA256SUMS against its signature SHA256SUMS.asc when there is one (gpg,
-#     with the signer's public key in your keyring);
-#  2. its sources: the archive is of the build-info's commit, and, when this
-#     runs from a clone of the project that has the commit, is that commit's;
-#  3. a rebuild: the release made again by its own tools/release.sh from its
-#     own source archive in a new folder, and every file compared byte for
-#     byte. Signed Windows files are compared with their signatures removed
-#     (tools/release/unsigned-pe.sh), their zip and installer as made again
-#     around the release's own signed program.
-# When bytes differ it names the Debian packages whose versions here differ
-# from the build-info's. The rebuild runs the release's own build scripts, as
-# every rebuild does: check the signature first.
-# Exit status: 0 when everything matches, 1 when anything does not, 2 on wrong use.
-# Usage: tools/check-release.sh [--work FOLDER] DIST
+# Checks a release of the game as anyone who downloaded it can, on Debian 12.
+# Run it from a clone of the project or an install of it that you trust,
+# never from the download: nothing of the release runs before its sources
+# are vouched for.
+#  1. Its files against SHA256SUMS (none changed, missing or added), and
+#     against the build-info's Checksums-Sha256.
+#  2. Who vouches for its sources, one of: the clone this runs from holds the
+#     build-info's commit, and git archive of it is the source archive; or
+#     SHA256SUMS.asc is a good signature by the key you name (--key). The
+#     signer's fingerprint is always shown. With neither, it stops here with
+#     status 1, having run nothing of the release.
+#  3. A rebuild: its own install step installs the build tools, then the
+#     release's tools/release.sh makes the release again from the source
+#     archive, in tools/release/sandbox.sh (bubblewrap: no network, no root,
+#     the system read-only, nothing but its own folder to write in).
+#  4. Every file compared byte for byte with the rebuild's: the programs,
+#     packages, archives and site. Signed Windows files are compared without
+#     their signatures (tools/release/unsigned-pe.sh), and their zip and
+#     installer made again around the release's own signed program and
+#     uninstaller. The build-info is no artifact: where its package versions
+#     differ from the rebuild's, they are listed as notes, and as the likely
+#     cause when a file differs.
+# Exit status: 0 when every file matches, 1 when anything does not or nothing
+# vouches for the sources, 2 on wrong use.
+# Usage: tools/check-release.sh [--key FINGERPRINT|FILE] [--work FOLDER] DIST
+#   --key: the OpenPGP key that must have signed SHA256SUMS: its full
+#   fingerprint (a key in your keyring), or a file that holds it.
 #   --work FOLDER: the rebuild is made (and kept) there, for a look at what
 #   differs; one already there of the same source archive is used again.
 set -euo pipefail
 shopt -s nullglob dotglob
-usage() { echo "usage: $0 [--work FOLDER] DIST" >&2; exit 2; }
-work=
-if [ "${1:-}" = --work ]; then
-  [ $# -ge 2 ] || usage
-  work=$2
-  shift 2
-fi
-[ $# -eq 1 ] || usage
+usage() { echo "usage: $0 [--key FINGERPRINT|FILE] [--work FOLDER] DIST"; }
+wrong_use() { echo "$0: $*" >&2; usage >&2; exit 2; }
+for arg; do
+  case $arg in -h | --help) usage; exit 0 ;; esac
+done
+work= key= work_given=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --work) [ $# -ge 2 ] || wrong_use "--work needs a folder"; work=$2 work_given=1; shift 2 ;;
+    --key) [ $# -ge 2 ] || wrong_use "--key needs a fingerprint or a file"; key=$2; shift 2 ;;
+    -*) wrong_use "no option $1" ;;
+    *) break ;;
+  esac
+done
+[ $# -eq 1 ] || wrong_use "give one folder, the release's"
 [ -d "$1" ] || { echo "$0: no folder $1" >&2; exit 2; }
-# The work folder is this tool's alone: one that holds anything else, or a
-# symbolic link, is refused and left as it is.
-if [ -n "$work" ]; then
+# The work folder is this tool's alone: one that holds anything else, an empty
+# name, or a symbolic link however written, is refused and left as it is.
+if [ -n "$work_given" ]; then
   given=$work
-  while [[ $work == */ && $work != / ]]; do work=${work%/}; done
+  [ -n "$given" ] || { echo "$0: will not use an empty name as the work folder" >&2; exit 2; }
+  work=$(realpath -m -s -- "$given")
   [ ! -L "$work" ] || { echo "$0: will not use $given: it is a symbolic link" >&2; exit 2; }
   work=$(realpath -m -- "$work")
   if [ -e "$work" ] && { [ ! -d "$work" ] || [ -n "$(ls -A -- "$work")" ]; } && [ ! -f "$work/.check-release" ]; then
@@ -40,25 +59,28 @@ if [ -n "$work" ]; then
     exit 2
   fi
 fi
+fingerprint= key_file=
+if [ -f "$key" ]; then
+  key_file=$(realpath -- "$key")
+elif [[ ${key// /} =~ ^[0-9A-Fa-f]{40}$ ]]; then
+  fingerprint=${key// /}
+  fingerprint=${fingerprint^^}
+elif [ -n "$key" ]; then
+  wrong_use "--key $key is neither a file nor a key's full fingerprint (40 hexadecimal digits)"
+fi
 dist=$(realpath -- "$1")
 tools=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C
-"$tools/install-deps.sh" release
+"$tools/install-deps.sh" check-release
+temp=$(mktemp -d)
+cleanup() { rm -rf "$temp"; }
+trap cleanup EXIT
 failed=0
 fail() { echo "$*" >&2; failed=1; }
+note() { echo "note: $*" >&2; }
 
 echo "== checksums" >&2
 [ -f "$dist/SHA256SUMS" ] || { echo "$dist holds no SHA256SUMS" >&2; exit 1; }
-if [ -e "$dist/SHA256SUMS.asc" ]; then
-  if ! verified=$(gpg --batch --verify -- "$dist/SHA256SUMS.asc" "$dist/SHA256SUMS" 2>&1); then
-    echo "$verified" >&2
-    echo "SHA256SUMS.asc: SHA256SUMS does not verify against its signature" >&2
-    exit 1
-  fi
-  grep -m1 'Good signature' <<<"$verified" | sed 's/^gpg: /SHA256SUMS.asc: /' >&2
-else
-  echo "no SHA256SUMS.asc: the checksums are not signed" >&2
-fi
 declare -A listed=()
 while read -r sum name; do
   name=${name#\*}
@@ -78,60 +100,141 @@ for entry in "$dist"/*; do
   [ -n "${listed[$name]:-}" ] || fail "$name: added (SHA256SUMS does not name it)"
 done
 [ $failed -eq 0 ] || { echo "the release does not match its SHA256SUMS: nothing rebuilt" >&2; exit 1; }
-
-echo "== sources" >&2
 buildinfos=("$dist"/fiveinarow-*.buildinfo)
 [ ${#buildinfos[@]} -eq 1 ] || { echo "the release holds ${#buildinfos[@]} build-infos, not one" >&2; exit 1; }
+buildinfo=${buildinfos[0]}
 field() { sed -n "s/^$1: //p" "$2"; }
-version=$(field Version "${buildinfos[0]}") commit=$(field Commit "${buildinfos[0]}")
+# A multi-line field's lines, without their leading space.
+lines() { awk -v name="$1:" '$1 == name { on = 1; next } /^[^ ]/ { on = 0 } on { sub(/^ /, ""); print }' "$2"; }
+version=$(field Version "$buildinfo") commit=$(field Commit "$buildinfo")
 name=fiveinarow-$version
-[ "${buildinfos[0]}" = "$dist/$name.buildinfo" ] || { echo "${buildinfos[0]##*/} is of version $version" >&2; exit 1; }
+[ "$buildinfo" = "$dist/$name.buildinfo" ] || { echo "${buildinfo##*/} is of version $version" >&2; exit 1; }
+# Checksums-Sha256 names each of the release's other files, with its size.
+declare -A covered=()
+while read -r sum size file; do
+  covered[$file]=1
+  if [ ! -f "$dist/$file" ]; then fail "$file: missing (the build-info's Checksums-Sha256 names it)"
+  elif [ "$(sha256sum <"$dist/$file" | cut -d' ' -f1) $(stat -c %s -- "$dist/$file")" != "$sum $size" ]; then
+    fail "$file: not the file that the build-info's Checksums-Sha256 names"
+  fi
+done < <(lines Checksums-Sha256 "$buildinfo")
+for entry in "$dist"/*; do
+  file=${entry##*/}
+  case $file in SHA256SUMS | SHA256SUMS.asc | "${buildinfo##*/}") continue ;; esac
+  [ -n "${covered[$file]:-}" ] || fail "$file: the build-info's Checksums-Sha256 does not name it"
+done
+[ $failed -eq 0 ] || { echo "the release does not match its build-info: nothing rebuilt" >&2; exit 1; }
+
+echo "== signature" >&2
+asc=$dist/SHA256SUMS.asc
+signed_by=
+# gpg works in a keyring of this check's own: only the key given is in it.
+yours=${GNUPGHOME:-${HOME:-/nonexistent}/.gnupg}
+export GNUPGHOME=$temp/gnupg
+mkdir -m 700 "$GNUPGHOME"
+if [ -n "$fingerprint" ]; then
+  GNUPGHOME=$yours gpg --batch --export -- "$fingerprint" >"$temp/trusted.gpg" 2>/dev/null || true
+  [ -s "$temp/trusted.gpg" ] ||
+    { echo "$0: your keyring holds no key $fingerprint: import it first, or give its file with --key" >&2; exit 2; }
+elif [ -n "$key_file" ]; then
+  gpg --batch --quiet --import -- "$key_file" 2>/dev/null || true
+  gpg --batch --export >"$temp/trusted.gpg"
+  [ -s "$temp/trusted.gpg" ] || { echo "$0: $key holds no OpenPGP key" >&2; exit 2; }
+fi
+if [ -f "$asc" ]; then
+  # Who made it, as the signature itself says: shown whether or not it is checked.
+  packets=$(gpg --batch --list-packets -- "$asc" 2>/dev/null || true)
+  issuer=$( { sed -n 's/.*issuer fpr v[0-9] \([0-9A-F]*\).*/\1/p' <<<"$packets"
+              sed -n 's/.*:signature packet: .* keyid \([0-9A-F]*\).*/\1/p' <<<"$packets"; } | awk 'NR == 1')
+  if [ -n "$key" ]; then
+    status=$(gpgv --keyring "$temp/trusted.gpg" --status-fd 1 -- "$asc" "$dist/SHA256SUMS" 2>/dev/null) || true
+    valid=$(awk '$2 == "VALIDSIG" { print $3, $NF; exit }' <<<"$status")
+    read -r signer primary <<<"$valid" || true
+    if [ -z "$valid" ] || { [ -n "$fingerprint" ] && [ "$signer" != "$fingerprint" ] && [ "$primary" != "$fingerprint" ]; }; then
+      echo "SHA256SUMS.asc: made by the key ${issuer:-(none named)}; not a good signature by the key given ($key)" >&2
+      echo "$name: its signature is not the one you trust: nothing rebuilt" >&2
+      exit 1
+    fi
+    signed_by=$primary
+    echo "SHA256SUMS.asc: a good signature by the key $primary (signing key $signer), the key given" >&2
+  else
+    echo "SHA256SUMS.asc: made by the key ${issuer:-(none named)}; not checked: name the key you trust with --key" >&2
+  fi
+elif [ -n "$key" ]; then
+  echo "no SHA256SUMS.asc: the release is not signed, and --key asks for a signature: nothing rebuilt" >&2
+  exit 1
+else
+  echo "no SHA256SUMS.asc: the checksums are not signed" >&2
+fi
+
+echo "== sources" >&2
 archive=$dist/$name.tar.gz
 [ -f "$archive" ] || { echo "$name.tar.gz: missing: there is nothing to rebuild from" >&2; exit 1; }
 tar_of() { gzip -dc -- "$1" 2>/dev/null || true; }
 archive_commit=$(tar_of "$archive" | head -c 1024 | git get-tar-commit-id) || archive_commit=
 [ "$archive_commit" = "$commit" ] ||
   fail "$name.tar.gz: the sources are of commit ${archive_commit:-(none named)}; the build-info names $commit"
+[ $failed -eq 0 ] || { echo "the sources are not the build-info's: nothing rebuilt" >&2; exit 1; }
+anchor=
 clone=$(git -C "$tools" rev-parse --show-toplevel 2>/dev/null || true)
 if [ -n "$clone" ] && git -C "$clone" cat-file -e "$commit^{commit}" 2>/dev/null; then
   if ! git -C "$clone" archive --format=tar --prefix="$name/" "$commit" | cmp -s - <(tar_of "$archive"); then
     fail "$name.tar.gz: holds other sources than commit $commit of $clone"
   elif ! git -C "$clone" archive --format=tar --prefix="$name/" "$commit" | gzip -n -9 | cmp -s - "$archive"; then
     fail "$name.tar.gz: the sources of commit $commit, but compressed otherwise than gzip -n -9 does here"
+  else
+    anchor="commit $commit of the clone $clone"
   fi
-else
-  echo "$name.tar.gz: checked against SHA256SUMS only; from a clone of the project that has commit $commit, this compares it with the commit" >&2
+  [ $failed -eq 0 ] || { echo "the sources are not the build-info's: nothing rebuilt" >&2; exit 1; }
 fi
-[ $failed -eq 0 ] || { echo "the sources are not the build-info's: nothing rebuilt" >&2; exit 1; }
+if [ -z "$anchor" ] && [ -n "$signed_by" ]; then
+  anchor="SHA256SUMS.asc, signed by the key $signed_by"
+fi
+if [ -z "$anchor" ]; then
+  {
+    echo "nothing vouches for the sources of $name, so nothing of it is run:"
+    if [ -n "$clone" ]; then echo "  the clone $clone holds no commit $commit (git fetch brings it, if it is the project's);"
+    else echo "  this tool runs from no clone of the project, which could hold commit $commit;"; fi
+    if [ -f "$asc" ]; then echo "  SHA256SUMS.asc is not checked: give the key you trust, --key FINGERPRINT or --key FILE."
+    else echo "  the release has no SHA256SUMS.asc, which a key you trust (--key) could check."; fi
+  } >&2
+  exit 1
+fi
+echo "$name.tar.gz: vouched for by $anchor" >&2
 
 echo "== rebuild" >&2
 if [ -n "$work" ]; then
   mkdir -p "$work"
   touch "$work/.check-release"
 else
-  work=$(mktemp -d "${TMPDIR:-/tmp}/check-release.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
+  work=$temp/work
+  mkdir "$work"
 fi
-sources=$work/sources/$name
-rebuilt=$work/rebuilt
+rebuild=$work/rebuild
+sources=$rebuild/sources/$name rebuilt=$rebuild/rebuilt
+sandbox() { "$tools/release/sandbox.sh" "$rebuild" "$@" >>"$work/rebuild.log" 2>&1; }
 sum=$(sha256sum <"$archive" | cut -d' ' -f1)
 if [ "$(cat "$work/sources.sha256" 2>/dev/null)" = "$sum" ] && [ -f "$rebuilt/SHA256SUMS" ]; then
   echo "the rebuild in $work is of the same sources: used again" >&2
 else
-  rm -rf "$work/sources" "$rebuilt" "$work/sources.sha256"
-  mkdir -p "$work/sources"
-  tar -xzf "$archive" -C "$work/sources"
-  [ -x "$sources/tools/release.sh" ] || { echo "$name.tar.gz holds no $name/tools/release.sh" >&2; exit 1; }
-  echo "rebuilding $name in $sources (minutes; the log: $work/rebuild.log)" >&2
+  rm -rf "$rebuild" "$work/sources.sha256" "$work/rebuild.log"
+  mkdir -p "$rebuild/input" "$rebuild/home"
+  cp -- "$archive" "$rebuild/input/"
+  echo "rebuilding $name in $rebuild, in a sandbox (minutes; the log: $work/rebuild.log)" >&2
   # Unsigned: the keys of whoever runs this are not the release's.
-  if ! env -u SIGN_KEY -u SIGN_CERT -u SIGN_PASS_FILE -u GPG_KEY \
-       "$sources/tools/release.sh" --sources "$archive" "$rebuilt" >"$work/rebuild.log" 2>&1; then
+  if ! sandbox bash -c 'mkdir sources && tar -xzf "input/$1.tar.gz" -C sources &&
+         exec "sources/$1/tools/release.sh" --sources "input/$1.tar.gz" rebuilt' rebuild "$name"; then
     tail -n 30 "$work/rebuild.log" >&2
+    if grep -q '^bwrap:' "$work/rebuild.log"; then
+      echo "the sandbox could not be made: bubblewrap needs user namespaces that users may make" >&2
+    fi
     echo "the rebuild failed" >&2
     exit 1
   fi
   echo "$sum" >"$work/sources.sha256"
 fi
+# What the rebuild left, as files of its own folder: never a link that leads out of it.
+inside() { local path; path=$(realpath -e -- "$1" 2>/dev/null) && [[ $path == "$rebuild"/* ]] && [ -f "$path" ]; }
 
 echo "== comparison" >&2
 compared=0
@@ -142,8 +245,8 @@ differs() {  # name, the release's bytes, the rebuild's
     "byte $(cmp -- "$2" "$3" 2>&1 | sed -E 's/.* (byte|char) ([0-9]+).*/\2/'); $(stat -c %s -- "$2") bytes," \
     "and $(stat -c %s -- "$3") in the rebuild"
 }
-signed() { osslsigncode extract-signature -in "$1" -out "$compare/signature" >/dev/null 2>&1 && rm -f "$compare/signature"; }
-without_signature() { "$sources/tools/release/unsigned-pe.sh" "$1" "$2"; }
+signed() { osslsigncode extract-signature -in "$1" -out "$temp/signature" >/dev/null 2>&1 && rm -f "$temp/signature"; }
+unsigned() { "$tools/release/unsigned-pe.sh" "$1" "$2"; }
 compare=$work/compare
 rm -rf "$compare"
 mkdir -p "$compare"
@@ -154,54 +257,94 @@ zip=$name-windows-x64.zip setup=$name-windows-x64-setup.exe portable=$name-windo
 for entry in "$dist"/*; do
   file=${entry##*/}
   case $file in
-    SHA256SUMS | SHA256SUMS.asc | "$zip" | "$setup") ;;  # the checksums are of the files compared
-    *) if [ -e "$rebuilt/$file" ]; then differs "$file" "$entry" "$rebuilt/$file"
+    SHA256SUMS | SHA256SUMS.asc | "$zip" | "$setup" | "${buildinfo##*/}") ;;  # compared below, or no artifact
+    *) if inside "$rebuilt/$file"; then differs "$file" "$entry" "$rebuilt/$file"
        else fail "$file: added (the rebuild makes no such file)"; fi ;;
   esac
 done
-# The Windows program, signed or not, in the zip and in the installer.
-if [ -e "$dist/$zip" ] && [ -e "$dist/$setup" ] && [ -e "$rebuilt/$zip" ]; then
+# The Windows program and its uninstaller, signed or not, in the zip and in the installer.
+if [ -e "$dist/$zip" ] && [ -e "$dist/$setup" ] && inside "$rebuilt/$zip" && inside "$rebuilt/$setup"; then
   zip_reference=$rebuilt/$zip setup_reference=$rebuilt/$setup
-  if unzip -q -d "$compare/release" -- "$dist/$zip" "$portable/fiveinarow.exe" 2>/dev/null &&
-     signed "$compare/release/$portable/fiveinarow.exe"; then
-    echo "fiveinarow.exe is signed: compared without its signature" >&2
-    without_signature "$compare/release/$portable/fiveinarow.exe" "$compare/release.exe"
-    without_signature "$sources/build-release/stage/$portable/fiveinarow.exe" "$compare/rebuilt.exe"
-    differs "$zip: $portable/fiveinarow.exe" "$compare/release.exe" "$compare/rebuilt.exe"
-    # The zip and the installer made again as the release tool makes them, around the signed program.
-    mkdir -p "$compare/stage" "$compare/repacked"
-    cp -r -- "$sources/build-release/stage/$portable" "$compare/stage/"
-    cp -- "$compare/release/$portable/fiveinarow.exe" "$compare/stage/$portable/"
-    (unset SIGN_KEY SIGN_CERT SIGN_PASS_FILE
-     export SOURCE_DATE_EPOCH
-     SOURCE_DATE_EPOCH=$(field Source-Date-Epoch "$rebuilt/$name.buildinfo")
-     "$sources/tools/release/pack-windows.sh" "$version" "$compare/stage" \
-       "$sources/build-release/windows/fiveinarow.ico" "$compare/repacked")
-    zip_reference=$compare/repacked/$zip setup_reference=$compare/repacked/$setup
+  program=$compare/release/$portable/fiveinarow.exe
+  unzip -q -d "$compare/release" -- "$dist/$zip" "$portable/fiveinarow.exe" 2>/dev/null || true
+  if { [ -f "$program" ] && signed "$program"; } || signed "$dist/$setup"; then
+    rebuilt_program=$sources/build-release/stage/$portable/fiveinarow.exe
+    rebuilt_uninstaller=$sources/build-release/stage/uninstall.exe
+    inside "$rebuilt_program" && inside "$rebuilt_uninstaller" ||
+      { echo "the rebuild kept no program and uninstaller to compare a signed release's with" >&2; exit 1; }
+    unsigned "$program" "$compare/release.exe"
+    unsigned "$rebuilt_program" "$compare/rebuilt.exe"
+    differs "$zip: $portable/fiveinarow.exe, without its signature" "$compare/release.exe" "$compare/rebuilt.exe"
+    # The release's uninstaller, from its installer: the stored program whose
+    # bytes, signature aside, are the rebuild's uninstaller.
+    "$tools/release/nsis-blocks.py" "$dist/$setup" "$compare/blocks" || fail "$setup: its contents cannot be read"
+    unsigned "$rebuilt_uninstaller" "$compare/rebuilt-uninstall.exe"
+    uninstaller=
+    for block in "$compare/blocks"/*; do
+      [ "$(head -c 2 -- "$block" | tr -d '\000')" = MZ ] || continue
+      unsigned "$block" "$compare/block.exe" 2>/dev/null || continue
+      cmp -s "$compare/block.exe" "$compare/rebuilt-uninstall.exe" && { uninstaller=$block; break; }
+    done
+    compared=$((compared + 1))
+    if [ -z "$uninstaller" ]; then
+      fail "$setup: holds no uninstaller that is the rebuild's, signatures aside"
+    else
+      for file in "$program" "$uninstaller" "$dist/$setup"; do
+        case $file in "$program") what="$zip: fiveinarow.exe" ;; "$uninstaller") what="$setup: uninstall.exe" ;; *) what=$setup ;; esac
+        if signed "$file"; then echo "$what is signed: compared without its signature" >&2; else echo "$what is not signed" >&2; fi
+      done
+      # The zip and the installer made again by the release's own tools, in
+      # the sandbox, around the release's signed program and uninstaller.
+      rm -rf "$rebuild/repack"
+      mkdir -p "$rebuild/repack/stage" "$rebuild/repack/out"
+      cp -r -- "$sources/build-release/stage/$portable" "$rebuild/repack/stage/"
+      cp -- "$program" "$rebuild/repack/stage/$portable/fiveinarow.exe"
+      cp -- "$uninstaller" "$rebuild/repack/uninstall.exe"
+      if sandbox env SOURCE_DATE_EPOCH="$(field Source-Date-Epoch "$buildinfo")" \
+           SIGNED_UNINSTALLER=/build/repack/uninstall.exe "sources/$name/tools/release/pack-windows.sh" "$version" \
+           repack/stage "sources/$name/build-release/windows/fiveinarow.ico" repack/out &&
+         inside "$rebuild/repack/out/$zip" && inside "$rebuild/repack/out/$setup"; then
+        zip_reference=$rebuild/repack/out/$zip setup_reference=$rebuild/repack/out/$setup
+      else
+        tail -n 10 "$work/rebuild.log" >&2
+        fail "$setup: could not be made again around the release's signed files"
+      fi
+    fi
   fi
   differs "$zip" "$dist/$zip" "$zip_reference"
   if signed "$dist/$setup"; then
-    echo "$setup is signed: compared without its signature" >&2
-    without_signature "$dist/$setup" "$compare/release-setup.exe"
-    without_signature "$setup_reference" "$compare/rebuilt-setup.exe"
-    differs "$setup" "$compare/release-setup.exe" "$compare/rebuilt-setup.exe"
+    unsigned "$dist/$setup" "$compare/release-setup.exe"
+    unsigned "$setup_reference" "$compare/rebuilt-setup.exe"
+    differs "$setup, without its signature" "$compare/release-setup.exe" "$compare/rebuilt-setup.exe"
   else
     differs "$setup" "$dist/$setup" "$setup_reference"
   fi
 else
   for file in "$zip" "$setup"; do
-    [ ! -e "$dist/$file" ] || [ -e "$rebuilt/$file" ] || fail "$file: added (the rebuild makes no such file)"
+    [ ! -e "$dist/$file" ] || inside "$rebuilt/$file" || fail "$file: added (the rebuild makes no such file)"
   done
 fi
 
+# The build-info, beside the rebuild's: notes, for the files decide.
+inside "$rebuilt/$name.buildinfo" || { echo "the rebuild made no $name.buildinfo" >&2; exit 1; }
+packages() { lines Installed-Build-Depends "$1" | sed -n 's/^\([^ ]*\) (= \([^)]*\)),*$/\1 \2/p' | sort; }
+changed=$(join -a1 -a2 -e '(none)' -o 0,1.2,2.2 <(packages "$buildinfo") <(packages "$rebuilt/$name.buildinfo") |
+  awk '$2 != $3 { printf "  %s: %s in the build-info, %s here\n", $1, $2, $3 }')
+if [ -n "$changed" ]; then
+  note "these packages' versions differ from the build-info's:"
+  echo "$changed" >&2
+fi
+# Its other fields, but the checksums (of the signed files, in a signed release) and the packages.
+others() { awk '/^[^ ]/ { skip = ($1 == "Checksums-Sha256:" || $1 == "Installed-Build-Depends:") } !skip' "$1"; }
+other=$(diff <(others "$buildinfo") <(others "$rebuilt/$name.buildinfo") | grep '^[<>]' | sed 's/^</  the build-info:/; s/^>/  the rebuild:  /' || true)
+if [ -n "$other" ]; then
+  note "the build-info differs from the rebuild's beside its packages:"
+  echo "$other" >&2
+fi
+
 if [ $failed -ne 0 ]; then
-  # What the build-info says made the release, beside what made the rebuild.
-  packages() { sed -n '/^Installed-Build-Depends:/,/^[^ ]/s/^ \([^ ]*\) (= \([^)]*\)),*$/\1 \2/p' "$1" | sort; }
-  changed=$(join -a1 -a2 -e '(none)' -o 0,1.2,2.2 <(packages "$dist/$name.buildinfo") \
-    <(packages "$rebuilt/$name.buildinfo") | awk '$2 != $3 { printf "  %s: %s in the build-info, %s here\n", $1, $2, $3 }')
   if [ -n "$changed" ]; then
-    echo "These packages' versions differ from the build-info's, and may be why:" >&2
-    echo "$changed" >&2
+    echo "The packages above whose versions differ are the likely cause." >&2
   else
     echo "Every package is at the build-info's version: the difference is not the tools'." >&2
   fi

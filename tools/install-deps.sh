@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs, and nothing when all are there.
-# Usage: tools/install-deps.sh play|windows|deb|web|web-test|release|test
+# Usage: tools/install-deps.sh play|windows|deb|web|web-test|release|check-release|test
 set -euo pipefail
 play=(cmake make g++ pkg-config libsdl2-dev libx11-dev)
 # The Windows program, cross-built with MinGW-w64 (its posix thread model has
@@ -26,12 +26,15 @@ web_test=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb python3-websoc
 # the package, the web site, and the zip archives; the signing tools, for
 # when a key is given; and what tools/check-release.sh checks one with.
 release=("${windows[@]}" "${deb[@]}" "${web[@]}" nsis zip git osslsigncode gnupg unzip)
+# tools/check-release.sh: a release's tools, bubblewrap for the sandbox that
+# its rebuild runs in, gpgv for the signature, python3 to read an installer.
+check_release=("${release[@]}" bubblewrap gpgv python3)
 # A Wayland desktop for the window tests: weston, and the title bar that SDL
 # draws there through libdecor.
 wayland_test=(weston libdecor-0-plugin-1-cairo)
 test=("${play[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xdotool x11-utils libxtst-dev valgrind "${windows_test[@]}" "${wayland_test[@]}"
-      "${deb_test[@]}" "${web_test[@]}" "${release[@]}"
+      "${deb_test[@]}" "${web_test[@]}" "${check_release[@]}"
       openssl strace)  # the release's tests: a throwaway certificate, the tools a rebuild runs
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;
@@ -40,8 +43,9 @@ case "${1:-}" in
   web) wanted=("${web[@]}") ;;
   web-test) wanted=("${web_test[@]}") ;;
   release) wanted=("${release[@]}") ;;
+  check-release) wanted=("${check_release[@]}") ;;
   test) wanted=("${test[@]}") ;;
-  *) echo "usage: $0 play|windows|deb|web|web-test|release|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|windows|deb|web|web-test|release|check-release|test" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${wanted[@]}"; do

@@ -14,67 +14,138 @@
 # folders out. tools/check-release.sh checks a release so. The builds go to
 # build-release/, apart from the web site's (build-web/, as the tests use it).
 #
+# It is made from exactly one commit: a tree with changes that are not
+# committed (or files that git does not ignore) is refused with status 2 and
+# nothing built, as its programs would not be those of the sources it names.
+# The builds start from a clean environment: only HOME and the signing
+# variables below are kept, and the build-info records what this sets
+# (CXXFLAGS, LDFLAGS, EMCC_CFLAGS, DEB_BUILD_OPTIONS, CC, CMAKE_* and the like
+# would otherwise change the files, unrecorded).
+#
 # The folder gets the release's files and nothing else. A folder that holds
 # anything but an earlier release (files of a release's names, each named in
-# its SHA256SUMS), or a symbolic link, is refused with status 2 and left as it
-# is; an earlier release there is replaced.
+# its SHA256SUMS, which names nothing else), a symbolic link however written
+# (link/. too), an empty name, or a folder in the build folders, is refused
+# with status 2 and left as it is; an earlier release there is replaced.
 #
 # Signing, when keys are given; no key is copied, and none is printed:
 #   SIGN_KEY, SIGN_CERT (files), SIGN_PASS_FILE: Authenticode, for the Windows
-#     program and installer (tools/release/pack-windows.sh)
-#   GPG_KEY: the OpenPGP key, as gpg names it (its keyring or agent holds it),
-#     that signs SHA256SUMS into SHA256SUMS.asc
+#     program, its uninstaller and its installer (tools/release/pack-windows.sh)
+#   GPG_KEY: the OpenPGP key, as gpg names it (its keyring or agent, in
+#     GNUPGHOME when set, holds it), that signs SHA256SUMS into SHA256SUMS.asc
 #
 # Usage: tools/release.sh [--sources ARCHIVE] [FOLDER]
 #   --sources ARCHIVE: made in sources unpacked from ARCHIVE, a release's
 #   fiveinarow-VERSION.tar.gz, which is then this release's sources too
-#   (tools/check-release.sh rebuilds a release so).
+#   (tools/check-release.sh rebuilds a release so); these must be its files.
 set -euo pipefail
 shopt -s nullglob dotglob
-usage() { echo "usage: $0 [--sources ARCHIVE] [FOLDER]" >&2; exit 2; }
+usage() { echo "usage: $0 [--sources ARCHIVE] [FOLDER]"; }
+wrong_use() { usage >&2; exit 2; }
+for arg; do
+  case $arg in -h | --help) usage; exit 0 ;; esac
+done
 sources=
 if [ "${1:-}" = --sources ]; then
-  [ $# -ge 2 ] || usage
+  [ $# -ge 2 ] && [ -f "$2" ] || wrong_use
   sources=$(realpath -- "$2")
   shift 2
 fi
-[ $# -le 1 ] || usage
+[ $# -le 1 ] || wrong_use
+# Any other option is wrong use, not a folder's name (./-x is one).
+[[ ${1:-} != -* ]] || wrong_use
 root=$(cd "$(dirname "$0")/.." && pwd -P)
 work=$root/build-release
+refuse() { echo "$0: will not write a release into $given: $1" >&2; exit 2; }
 # A folder on the command line is the caller's: relative to where they are.
-given=${1:-$root/dist}
-while [[ $given == */ && $given != / ]]; do given=${given%/}; done
-dist=$(realpath -m -- "$given")
+given=${1-$root/dist}
+[ -n "$given" ] || refuse "it is an empty name. Give a folder, or none for $root/dist."
+# Written out whole, without . or .. (link/. is the link itself).
+written=$(realpath -m -s -- "$given")
+dist=$(realpath -m -- "$written")
 
+# Files of a release's names.
+release_name() {
+  case $1 in
+    fiveinarow-*-windows-x64-setup.exe | fiveinarow-*-windows-x64.zip | fiveinarow_*_amd64.deb | \
+      fiveinarow-*-web.zip | fiveinarow-*.tar.gz | fiveinarow-*.buildinfo) return 0 ;;
+  esac
+  return 1
+}
 # Why the release may not go into the folder; nothing when it may.
 refusal() {
-  local entry name listed
-  if [ -L "$given" ]; then echo "it is a symbolic link"; return; fi
+  local entry name listed line
+  if [ -L "$written" ]; then echo "it is a symbolic link"; return; fi
+  case $dist/ in
+    "$work"/* | "$root/build-web"/*) echo "it lies in the release's own build folders"; return ;;
+  esac
   [ -e "$dist" ] || return 0
   [ -d "$dist" ] || { echo "it is not a folder"; return; }
-  case $dist/ in "$work"/*) echo "it lies in the release's own build folder"; return ;; esac
+  # Its SHA256SUMS, when there is one, is a release's: of a release's files only.
+  if [ -e "$dist/SHA256SUMS" ]; then
+    while IFS= read -r line || [ -n "$line" ]; do
+      [[ $line =~ ^[0-9a-f]{64}\ [\ *](.*)$ ]] && release_name "${BASH_REMATCH[1]}" ||
+        { echo "its SHA256SUMS is not a release's: it names '${line:0:100}'"; return; }
+    done <"$dist/SHA256SUMS"
+    [ -s "$dist/SHA256SUMS" ] || { echo "its SHA256SUMS is empty, and no release's"; return; }
+  fi
   listed=$(sed -n 's/^[0-9a-f]\{64\} [ *]//p' "$dist/SHA256SUMS" 2>/dev/null || true)
   for entry in "$dist"/*; do
     name=${entry##*/}
     if [ -L "$entry" ] || [ ! -f "$entry" ]; then echo "it holds $name, which is not a release's"; return; fi
     case $name in
-      SHA256SUMS | SHA256SUMS.asc) continue ;;
-      fiveinarow-*-windows-x64-setup.exe | fiveinarow-*-windows-x64.zip | fiveinarow_*_amd64.deb | \
-        fiveinarow-*-web.zip | fiveinarow-*.tar.gz | fiveinarow-*.buildinfo) ;;
-      *) echo "it holds $name, which is not a release's"; return ;;
+      SHA256SUMS) continue ;;
+      SHA256SUMS.asc) [ -e "$dist/SHA256SUMS" ] || echo "it holds SHA256SUMS.asc, and no SHA256SUMS it signs"
+        continue ;;
     esac
+    release_name "$name" || { echo "it holds $name, which is not a release's"; return; }
     grep -qxF -- "$name" <<<"$listed" || { echo "it holds $name, which no SHA256SUMS there names"; return; }
   done
 }
 refuse_unless_ours() {
   local why
   why=$(refusal)
-  [ -z "$why" ] || {
-    echo "$0: will not write a release into $given: $why. Give a new or empty folder, or one with an earlier release." >&2
-    exit 2
-  }
+  [ -z "$why" ] || refuse "$why. Give a new or empty folder, or one with an earlier release."
 }
 refuse_unless_ours
+
+# The sources: the commit, and nothing beside it; or the archive's own files.
+if [ -n "$sources" ]; then
+  top=$(tar -tzf "$sources" 2>/dev/null | awk 'NR == 1') || true
+  top=${top%%/*}
+  [ -n "$top" ] || { echo "$0: $sources is not a source archive" >&2; exit 2; }
+  unpacked=$(mktemp -d)
+  trap 'rm -rf "$unpacked"' EXIT
+  tar -xzf "$sources" -C "$unpacked"
+  if ! differ=$(diff -r -q --no-dereference -x build-release -x build-web "$unpacked/$top" "$root" 2>&1); then
+    echo "$0: the sources in $root are not those of $sources:" >&2
+    head -n 5 <<<"$differ" >&2
+    exit 2
+  fi
+  rm -rf "$unpacked"
+  trap - EXIT
+else
+  git -C "$root" rev-parse --verify -q HEAD >/dev/null ||
+    { echo "$0: $root is not a clone with a commit: give its release's sources with --sources" >&2; exit 2; }
+  changed=$(git -C "$root" status --porcelain --untracked-files=all)
+  if [ -n "$changed" ]; then
+    echo "$0: the tree differs from its last commit, and a release is made from exactly one commit:" >&2
+    head -n 10 <<<"$changed" >&2
+    echo "Commit the changes (or stash them), then make the release. Nothing was built." >&2
+    exit 2
+  fi
+fi
+
+# Only what this sets reaches the builds.
+while read -r var; do
+  case $var in
+    HOME | SIGN_KEY | SIGN_CERT | SIGN_PASS_FILE | GPG_KEY | GNUPGHOME) ;;
+    *) unset -v "$var" 2>/dev/null || { echo "$0: cannot clear $var from the environment" >&2; exit 2; } ;;
+  esac
+done < <(compgen -e)
+# Debian's tools, and no others that come first on this machine's PATH; git
+# without the person's or the machine's settings (tar.umask changes the archive).
+export PATH=/usr/sbin:/usr/bin:/sbin:/bin GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null
 
 # Keys are checked before the builds; their paths are made whole, as this runs in the sources.
 if [ -n "${SIGN_KEY:-}${SIGN_CERT:-}" ]; then
@@ -88,8 +159,6 @@ if [ -n "${SIGN_KEY:-}${SIGN_CERT:-}" ]; then
 fi
 
 cd "$root"
-# Debian's tools, and no others that come first on this machine's PATH.
-export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 tools/install-deps.sh release
 if [ -n "${GPG_KEY:-}" ]; then
   gpg --batch --list-secret-keys -- "$GPG_KEY" >/dev/null 2>&1 ||
@@ -105,8 +174,6 @@ if [ -n "$sources" ]; then
 else
   commit=$(git rev-parse HEAD)
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-  [ -z "$(git status --porcelain)" ] ||
-    echo "warning: the sources differ from the last commit; this release is not the commit's" >&2
 fi
 # What archives and tools take from the machine: the time zone (zip's times
 # are local ones), the locale (sort order), the umask (modes).
@@ -140,8 +207,11 @@ tools/release/pack-windows.sh "$version" "$work/stage" "$work/windows/fiveinarow
 
 echo "== web site" >&2
 tools/build-web.sh >/dev/null
-cp -r build-web/site "$work/stage/$name-web"
-tools/release/zip-folder.sh "$work/stage" "$name-web" "$out/$name-web.zip"
+# The same folder for every version: unpacked over the last release, a new
+# one keeps its address, which is what players' service workers look after.
+cp -r build-web/site "$work/stage/fiveinarow-web"
+cp LICENSE "$work/stage/fiveinarow-web/LICENSE.txt"
+tools/release/zip-folder.sh "$work/stage" fiveinarow-web "$out/$name-web.zip"
 
 echo "== sources" >&2
 if [ -n "$sources" ]; then
@@ -149,11 +219,12 @@ if [ -n "$sources" ]; then
 else
   # git archive gives the commit's time and fixed modes; gzip -n leaves out
   # the name and time that gzip would add.
-  git archive --format=tar --prefix="$name/" HEAD | gzip -n -9 >"$out/$name.tar.gz"
+  git archive --format=tar --prefix="$name/" "$commit" | gzip -n -9 >"$out/$name.tar.gz"
 fi
 
 echo "== build-info and checksums" >&2
-tools/release/write-buildinfo.sh "$version" "$commit" "$work/deb/fiveinarow" >"$out/$name.buildinfo"
+tools/release/write-buildinfo.sh "$version" "$commit" "$work/deb/fiveinarow" "$out" >"$work/$name.buildinfo"
+mv -- "$work/$name.buildinfo" "$out/"
 (cd "$out" && sha256sum -- * >"$work/SHA256SUMS") && mv "$work/SHA256SUMS" "$out/"
 if [ -n "${GPG_KEY:-}" ]; then
   gpg --batch --yes --quiet --local-user "$GPG_KEY" --armor --detach-sign \

@@ -7,9 +7,19 @@
 ; While the game runs, Windows keeps its program from being replaced or
 ; deleted: the installer and the uninstaller ask the person to close it first,
 ; and a silent run (/S) stops with error level 2 before it changes anything.
+; The silent uninstall that the entry registers runs the uninstaller in place
+; (_?=), so that its error level is the uninstall's own: 0 once everything is
+; removed, 2 when the game runs and nothing is, 1 when something is left, and
+; 3010 when a restart finishes it.
+; Given FINALIZE_UNINSTALLER, a command, makensis hands it the uninstaller it
+; has made before storing it in the installer: the release signs it so.
 Unicode true
 Target amd64-unicode  ; a 64-bit installer for a 64-bit program: no WOW64 redirection
 SetCompressor /SOLID lzma
+
+!ifdef FINALIZE_UNINSTALLER
+  !uninstfinalize `${FINALIZE_UNINSTALLER} "%1"` = 0
+!endif
 
 !include MUI2.nsh
 !include FileFunc.nsh
@@ -86,12 +96,15 @@ Section "Install"
   ; Again: the game may have been started while the pages were shown.
   Call CloseGameFirst
   ; An earlier version goes first, by its own uninstaller, so that nothing of
-  ; it is left beside this one. _?= keeps that uninstaller where it is, and
-  ; makes this installer wait for it and get its error level.
+  ; it is left beside this one. It runs from a copy, told the folder with _?=,
+  ; so that this installer waits for it and gets its error level, and its own
+  ; file is free to go.
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 != ""
   ${AndIf} ${FileExists} "$0\uninstall.exe"
-    ExecWait '"$0\uninstall.exe" /S _?=$0' $1
+    InitPluginsDir
+    CopyFiles /SILENT "$0\uninstall.exe" "$PLUGINSDIR\uninstall.exe"
+    ExecWait '"$PLUGINSDIR\uninstall.exe" /S _?=$0' $1
     ${If} $1 <> 0
       MessageBox MB_OK|MB_ICONSTOP "The installed version of ${NAME} could not be removed." /SD IDOK
       SetErrorLevel 2
@@ -115,7 +128,7 @@ Section "Install"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\fiveinarow.exe,0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2  ; in KiB, as Windows reads it
@@ -124,11 +137,40 @@ SectionEnd
 
 Section "Uninstall"
   Call un.CloseGameFirst
-  Delete "${SHORTCUT}"
+  ClearErrors
   Delete "$INSTDIR\fiveinarow.exe"
+  ${If} ${Errors}  ; started after all: nothing is removed
+    MessageBox MB_OK|MB_ICONSTOP "${NAME} is running. Close the game, then uninstall it again." /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "${SHORTCUT}"
+  ${If} ${FileExists} "$INSTDIR\README.txt"
+  ${OrIf} ${FileExists} "$INSTDIR\LICENSE.txt"
+  ${OrIf} ${FileExists} "${SHORTCUT}"
+    MessageBox MB_OK|MB_ICONSTOP "Some files of ${NAME} could not be removed. Uninstall it again." /SD IDOK
+    SetErrorLevel 1  ; the entry stays, for another try
+    Quit
+  ${EndIf}
+  ; Run in place (_?=), this uninstaller's own file is in use: Windows lets it
+  ; move, not go. It moves to the temporary folder, to be deleted at the next
+  ; start; where it cannot move, the next start deletes it where it is.
   Delete "$INSTDIR\uninstall.exe"
+  ${If} ${FileExists} "$INSTDIR\uninstall.exe"
+    GetTempFileName $0
+    Delete $0
+    ClearErrors
+    Rename "$INSTDIR\uninstall.exe" $0
+    ${If} ${Errors}
+      Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+      RMDir /REBOOTOK "$INSTDIR"
+      SetErrorLevel 3010  ; as Windows Installer says that a restart finishes it
+    ${Else}
+      Delete /REBOOTOK $0
+    ${EndIf}
+  ${EndIf}
   RMDir "$INSTDIR"  ; only when empty: files the person put there stay
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

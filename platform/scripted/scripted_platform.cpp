@@ -37,13 +37,17 @@ void Add(const Action& action) {
 
 void Play(const Action& action) {
   switch (action.kind) {
-    case ActionKind::Press:
-      SetCursorPosition(action.x, action.y);
-      SetButtonDown(ButtonLeft);
+    case ActionKind::Press:  // each action comes by itself, as a window's batch
+      BeginInputBatch();
+      TakeButtonPress(ButtonLeft, action.x, action.y);
       break;
-    case ActionKind::Release:
-      SetButtonUp(ButtonLeft);
+    case ActionKind::Release: {
+      int32_t x, y;
+      CursorPosition(x, y);
+      BeginInputBatch();
+      TakeButtonRelease(ButtonLeft, x, y);
       break;
+    }
     case ActionKind::Type:
       QueueKeyChars(&action.c, 1);
       break;

@@ -1,60 +1,34 @@
-// The graphics window: one SDL2 window owned by a thread of its own, which opens
-// it, shows the picture that the drawing calls leave in the shared frame, and
-// turns the window's events into the input state that the game polls. The game
-// thread never calls SDL, except to push the wake-up event (SDL_PushEvent is
-// safe from any thread).
+// The graphics window on Linux: one SDL2 window, owned by the window's
+// thread (window_thread.h), which opens it, shows the frame in it and turns
+// its events into the input state that the game polls. The game thread never
+// calls SDL, except to push the wake-up event (SDL_PushEvent is safe from any
+// thread).
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 
-#include "ega_palette.h"
-#include "frame_handoff.h"
-#include "input_state.h"
 #include "screen.h"
 #include "sdl_events.h"
-#include "x11_pointer.h"
 #include "window_backend.h"
+#include "window_frame.h"
+#include "window_thread.h"
+#include "x11_pointer.h"
 
 namespace {
 
 constexpr char Caption[] = "Graph window application";
 
-// --- handed over once, from the window's thread to InitGraph ---
-std::mutex StartMutex;
-std::condition_variable StartReported;
-bool StartDone = false;
-bool StartSucceeded = false;
 // Registered before the window is reported open and never changed after.
 Uint32 WakeUpEvent = 0;
 
-// Set by the window's thread once it has stopped for good, at the program's end.
-std::atomic<bool> WindowThreadParked{false};
-constexpr Sint32 ParkCode = 1;  // the code of a wake-up event that asks it to stop
-
 // --- window's thread ---
 SDL_Window* Window = nullptr;
-// The picture's place in the window, for the cursor: set as soon as a resize
-// is taken in, so the pointer events that follow it map by the new size.
-PictureScaling Scaling;
-// Set when the window may have lost what it showed (a resize, an expose, a
-// restore): the next present sends the whole window, black borders included.
-bool WholeWanted = true;
-// The surface that the last present drew into; a new one holds nothing yet.
+// The surface that the last ShowFrame drew into; a new one holds nothing yet.
 SDL_Surface* DrawnSurface = nullptr;
-// The picture as the window shows it: each present takes the frame's changes
-// into it and draws from it.
-uint8_t Shown[ScreenWidth * ScreenHeight];
 
 // The video backends SDL may try: only those whose display the environment
 // names. Left to itself SDL would fall back to an invisible off-screen window
@@ -103,102 +77,6 @@ bool ScreenHoldsWindow() {
   return desktop.w >= ScreenWidth && desktop.h >= ScreenHeight;
 }
 
-// One pixel of the target's format, for the formats without a fast path.
-void StorePixel(uint8_t* at, Uint32 pixel, int bytes) {
-  switch (bytes) {
-    case 1:
-      *at = Uint8(pixel);
-      break;
-    case 2: {
-      const Uint16 narrow = Uint16(pixel);
-      memcpy(at, &narrow, 2);
-      break;
-    }
-    case 3:  // SDL keeps the three bytes in the order of the machine's integers
-      for (int i = 0; i < 3; ++i) {
-        const int shift = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 8 * i : 8 * (2 - i);
-        at[i] = Uint8(pixel >> shift);
-      }
-      break;
-    default:
-      memcpy(at, &pixel, 4);
-      break;
-  }
-}
-
-// The 16 colours as pixels of the target's format.
-void MapColours(const SDL_Surface* target, uint32_t colours[16]) {
-  for (int i = 0; i < 16; ++i) {
-    colours[i] = SDL_MapRGB(target->format, EgaColours[i].r, EgaColours[i].g, EgaColours[i].b);
-  }
-}
-
-// Draws an area of the picture enlarged into the target (EnlargePicture),
-// also in the target formats other than 32 bits that a window system may give.
-// colours are the target's pixels (MapColours).
-void DrawEnlarged(const uint8_t* picture, SDL_Surface* target, const PictureScaling& scaling,
-                  const uint32_t colours[16], const PictureArea& area) {
-  const int bytes = target->format->BytesPerPixel;
-  const size_t pitch = size_t(target->pitch);
-  if (bytes == 4) {
-    EnlargePicture(picture, static_cast<uint32_t*>(target->pixels), pitch / 4, scaling, colours, area);
-    return;
-  }
-  const int factor = scaling.factor;
-  const PictureArea at = WindowAreaOf(scaling, area);
-  const size_t rowBytes = size_t(at.right - at.left) * size_t(bytes);
-  uint8_t* row = static_cast<uint8_t*>(target->pixels) + size_t(at.top) * pitch + size_t(at.left) * size_t(bytes);
-  for (int y = area.top; y < area.bottom; ++y, row += pitch * size_t(factor)) {
-    const uint8_t* from = picture + size_t(y) * ScreenWidth;
-    uint8_t* to = row;
-    for (int x = area.left; x < area.right; ++x) {
-      for (int k = 0; k < factor; ++k, to += bytes) StorePixel(to, colours[from[x] & 15], bytes);
-    }
-    for (int k = 1; k < factor; ++k) memcpy(row + pitch * size_t(k), row, rowBytes);
-  }
-}
-
-// Takes the frame's changes and puts them on the screen: only the areas that
-// hold them, enlarged, unless the whole window is wanted.
-bool PresentChanges() {
-  SDL_Surface* target = SDL_GetWindowSurface(Window);  // new after a resize
-  if (target == nullptr) return false;
-  // The surface's own size decides, so nothing is ever drawn outside it.
-  const PictureScaling shown = ScalingForWindow(target->w, target->h);
-  const bool whole = WholeWanted || shown != Scaling || target != DrawnSurface;
-  const PictureChanges changes = TakeFrameChanges(Shown, whole);
-  Scaling = shown;
-  const PictureArea showable = ShownPart(shown, target->w, target->h);
-  SDL_Rect sent[PictureChanges::MaxAreas];
-  int sentCount = 0;
-  if (whole && SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0)) != 0) return false;
-  uint32_t colours[16];
-  MapColours(target, colours);
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-  for (int i = 0; i < changes.count; ++i) {
-    const PictureArea area = Within(changes.areas[i], showable);
-    if (area.Empty()) continue;
-    DrawEnlarged(Shown, target, shown, colours, area);
-    const PictureArea at = WindowAreaOf(shown, area);
-    sent[sentCount++] = SDL_Rect{at.left, at.top, at.right - at.left, at.bottom - at.top};
-  }
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (whole) {
-    WholeWanted = false;
-    DrawnSurface = target;
-    return SDL_UpdateWindowSurface(Window) == 0;
-  }
-  return sentCount == 0 || SDL_UpdateWindowSurfaceRects(Window, sent, sentCount) == 0;
-}
-
-// The changes taken from the frame are gone from it once taken: when they
-// could not be shown, the next present shows the whole window.
-bool Present() {
-  if (PresentChanges()) return true;
-  WholeWanted = true;
-  return false;
-}
-
 bool CreateSdlWindow(const std::string& drivers) {
   QuietStandardError quiet;
   SDL_LogSetOutputFunction(IgnoreLogMessage, nullptr);
@@ -227,7 +105,7 @@ bool CreateSdlWindow(const std::string& drivers) {
     SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight);
     TakePointerFromX11(Window);
     WakeUpEvent = SDL_RegisterEvents(1);
-    if (WakeUpEvent != Uint32(-1) && Present()) return true;
+    if (WakeUpEvent != Uint32(-1) && ShowFrame()) return true;
     SDL_DestroyWindow(Window);
     Window = nullptr;
   }
@@ -235,39 +113,23 @@ bool CreateSdlWindow(const std::string& drivers) {
   return false;
 }
 
-void ReportStart(bool succeeded) {
-  std::lock_guard<std::mutex> lock(StartMutex);
-  StartDone = true;
-  StartSucceeded = succeeded;
-  StartReported.notify_one();
-}
-
-void HandleWindowEvent(const SDL_WindowEvent& event, bool& presentWanted) {
+void TakeWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:  // the person closed the window: status 0
       EndProgramAtOnce(0);
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      Scaling = ScalingForWindow(event.data1, event.data2);
-      WholeWanted = true;
-      presentWanted = true;
+      WindowResized(event.data1, event.data2);
       break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      WholeWanted = true;
-      presentWanted = true;
+      WindowContentLost();
       break;
     default:
       break;
   }
-}
-
-// Takes no more events and shows nothing more: the program is ending.
-[[noreturn]] void Park() {
-  WindowThreadParked.store(true, std::memory_order_release);
-  for (;;) pause();
 }
 
 // SDL's handlers for SIGINT and SIGTERM only note the signal; the quit event
@@ -275,71 +137,62 @@ void HandleWindowEvent(const SDL_WindowEvent& event, bool& presentWanted) {
 // often keeps Ctrl+C prompt even when the signal went to the game's thread.
 constexpr int SignalCheckMs = 50;
 
-[[noreturn]] void ServeWindow() {
-  for (;;) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, SignalCheckMs) == 0) {
-      // Quiet for a while: a good time to ask X about a held button (one
-      // round trip), rather than after every batch of events.
-      BeginInputBatch();
-      TakeButtonsReleasedElsewhere();
-      continue;
-    }
-    // Take every event that waits, then present once for all of them. Input
-    // found waiting together was held back on the way: the input state keeps
-    // each change of it for the game to see.
-    bool presentWanted = false;
-    BeginInputBatch();
-    do {
-      if (event.type == WakeUpEvent) {
-        if (event.user.code == ParkCode) Park();
-        presentWanted = true;
-      } else if (event.type == SDL_QUIT) {  // SDL's word for Ctrl+C or SIGTERM
-        EndProgramAtOnce(0);
-      } else if (event.type == SDL_WINDOWEVENT) {
-        HandleWindowEvent(event.window, presentWanted);
-      } else {
-        TakeInputEvent(event, Scaling);
-      }
-    } while (SDL_PollEvent(&event) != 0);
-    if (presentWanted) Present();
-  }
-}
-
-void RunWindowThread(const std::string& drivers) {
-  const bool opened = CreateSdlWindow(drivers);
-  ReportStart(opened);
-  if (opened) ServeWindow();
-}
-
-// Runs when the program ends normally (main returns, or exit is called),
-// before the static objects built ahead of InitGraph are destroyed: among
-// them is the input state, which the window's thread writes on every key and
-// button. The thread is stopped first, so it never touches them again.
-void StopWindowThreadAtExit() {
-  SDL_Event park{};
-  park.type = WakeUpEvent;
-  park.user.code = ParkCode;
-  if (SDL_PushEvent(&park) != 1) return;
-  for (int waited = 0; waited < 1000 && !WindowThreadParked.load(std::memory_order_acquire); ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
-
 }  // namespace
 
-bool OpenWindow() {
+bool OpenNativeWindow() {
   const std::string drivers = NamedVideoDrivers();
-  if (drivers.empty()) return false;  // no display: the first drawing call reports it
-  try {
-    std::thread(RunWindowThread, drivers).detach();
-  } catch (const std::system_error&) {
-    return false;
+  return !drivers.empty() && CreateSdlWindow(drivers);  // no display: the first drawing call reports it
+}
+
+void WaitForEvents() { SDL_WaitEventTimeout(nullptr, SignalCheckMs); }
+
+void TakeWaitingEvents() {
+  SDL_Event event;
+  bool quiet = true;
+  while (SDL_PollEvent(&event) != 0) {
+    quiet = false;
+    if (event.type == WakeUpEvent) {
+      TakeWakeUp();
+    } else if (event.type == SDL_QUIT) {  // SDL's word for Ctrl+C or SIGTERM
+      EndProgramAtOnce(0);
+    } else if (event.type == SDL_WINDOWEVENT) {
+      TakeWindowEvent(event.window);
+    } else {
+      TakeInputEvent(event, PictureInWindow());
+    }
   }
-  std::unique_lock<std::mutex> lock(StartMutex);
-  StartReported.wait(lock, [] { return StartDone; });
-  if (StartSucceeded) atexit(StopWindowThreadAtExit);
-  return StartSucceeded;
+  // Quiet for a while: a good time to ask X about a held button (one round
+  // trip), rather than after every batch of events.
+  if (quiet) TakeButtonsReleasedElsewhere();
+}
+
+WindowPixels PixelsToDraw() {
+  SDL_Surface* surface = SDL_GetWindowSurface(Window);  // new after a resize
+  // 32-bit pixels with 8 bits a colour, as X gives at a depth of 24 and
+  // Wayland always; another depth gets no window.
+  if (surface == nullptr) return WindowPixels{};
+  const SDL_PixelFormat& format = *surface->format;
+  if (format.BytesPerPixel != 4 || format.Rloss != 0 || format.Gloss != 0 || format.Bloss != 0) {
+    return WindowPixels{};
+  }
+  WindowPixels pixels;
+  pixels.pixels = static_cast<uint32_t*>(surface->pixels);
+  pixels.pitch = size_t(surface->pitch) / 4;
+  pixels.width = surface->w;
+  pixels.height = surface->h;
+  pixels.layout = PixelLayout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+  pixels.fresh = surface != DrawnSurface;
+  DrawnSurface = surface;
+  return pixels;
+}
+
+bool ShowAreas(const PictureArea* areas, int count) {
+  SDL_Rect rects[PictureChanges::MaxAreas];
+  for (int i = 0; i < count; ++i) {
+    const PictureArea& area = areas[i];
+    rects[i] = SDL_Rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+  }
+  return count == 0 || SDL_UpdateWindowSurfaceRects(Window, rects, count) == 0;
 }
 
 void WakeWindow() {

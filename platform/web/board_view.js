@@ -16,14 +16,27 @@ const BoardView = (() => {
   let canvas = null;
   let context = null;
   // The picture as drawn: as RGBA bytes, and as a canvas for the browser to
-  // scale from.
-  const picture = new ImageData(Width, Height);
-  const picturePixels = new Uint32Array(picture.data.buffer);
-  const OpaqueBlack = 0xFF000000;  // RGBA 0, 0, 0, 255 as a little-endian word, as the game's picture comes
+  // scale from. The bytes are the game's own (put), where it keeps them, so
+  // that nothing is copied; until the first picture, none.
+  let picture = new ImageData(1, 1);
+  let picturePixels = null;
   const pictureCanvas = document.createElement('canvas');
   pictureCanvas.width = Width;
   pictureCanvas.height = Height;
   const pictureContext = pictureCanvas.getContext('2d');
+  // The area of the picture that its canvas does not show yet, [left, top,
+  // right, bottom], or null: the canvas is brought up to date only when it
+  // is scaled from, not at every change (at 1x it never is).
+  let canvasBehind = null;
+
+  function pictureCanvasNow() {
+    if (canvasBehind) {
+      const [left, top, right, bottom] = canvasBehind;
+      pictureContext.putImageData(picture, 0, 0, left, top, right - left, bottom - top);
+      canvasBehind = null;
+    }
+    return pictureCanvas;
+  }
   // For each device column (row) of the canvas, the picture column (row) it
   // shows; for each picture column (row), its first device column (row).
   let columnOf = null;
@@ -55,7 +68,7 @@ const BoardView = (() => {
     if (smooth) {
       context.imageSmoothingEnabled = true;
       context.imageSmoothingQuality = 'high';
-      context.drawImage(pictureCanvas, 0, 0, boardWidth, boardHeight);
+      context.drawImage(pictureCanvasNow(), 0, 0, boardWidth, boardHeight);
       return;
     }
     const width = right - left;
@@ -66,7 +79,7 @@ const BoardView = (() => {
     }
     if (wholeFactor > 1) {
       context.imageSmoothingEnabled = false;
-      context.drawImage(pictureCanvas, left, top, width, height, left * wholeFactor, top * wholeFactor,
+      context.drawImage(pictureCanvasNow(), left, top, width, height, left * wholeFactor, top * wholeFactor,
                         width * wholeFactor, height * wholeFactor);
       return;
     }
@@ -101,22 +114,19 @@ const BoardView = (() => {
   return {
     Width,
     Height,
-    // The picture as the game drew it (read by the page's marker too).
-    picture,
-    pictureCanvas,
+    // The picture as the game drew it, as a canvas (for the page's marker).
+    get pictureCanvas() { return pictureCanvasNow(); },
     // Settled once the game's first picture is on the board.
     firstPicture,
 
     // Takes the canvas's 2D context; false when the page has none. The
     // canvas shows black until the game's first picture comes (an opaque
-    // context starts black, and so does every resized buffer).
+    // context starts black, and so does every resized buffer), which comes
+    // whole.
     open() {
       canvas = document.getElementById('canvas');
       context = canvas ? canvas.getContext('2d', {alpha: false}) : null;
-      if (!context) return false;
-      picturePixels.fill(OpaqueBlack);
-      pictureContext.putImageData(picture, 0, 0);
-      return true;
+      return context !== null;
     },
 
     // Shows the board at this many device pixels, in a drawing buffer of
@@ -142,17 +152,20 @@ const BoardView = (() => {
     },
 
     drawAll() {
-      if (context && columnOf) drawArea(0, 0, Width, Height);
+      if (context && columnOf && picturePixels) drawArea(0, 0, Width, Height);
     },
 
-    // Takes an area of the game's picture (RGBA bytes of the whole picture)
-    // and shows it.
+    // Shows an area of the game's picture: bytes, RGBA, the whole picture,
+    // which stays where the game keeps it and as it is until the next put.
     put(bytes, left, top, width, height) {
-      for (let y = top; y < top + height; ++y) {
-        const start = (y * Width + left) * 4;
-        picture.data.set(bytes.subarray(start, start + width * 4), start);
+      if (picture.data.buffer !== bytes.buffer || picture.data.byteOffset !== bytes.byteOffset) {
+        picture = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, Width * Height * 4),
+                                Width, Height);
+        picturePixels = new Uint32Array(bytes.buffer, bytes.byteOffset, Width * Height);
       }
-      pictureContext.putImageData(picture, 0, 0, left, top, width, height);
+      canvasBehind = canvasBehind ? [Math.min(canvasBehind[0], left), Math.min(canvasBehind[1], top),
+                                     Math.max(canvasBehind[2], left + width), Math.max(canvasBehind[3], top + height)]
+                                  : [left, top, left + width, top + height];
       if (columnOf) drawArea(left, top, left + width, top + height);
       if (!shown) {
         shown = true;

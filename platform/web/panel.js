@@ -8,6 +8,21 @@ const canvas = document.getElementById('canvas');
 const output = document.getElementById('output');
 const status = document.getElementById('status');
 
+// The program's code, compiled while the page's scripts and the runtime's
+// are still being read and run, rather than after them (Module.instantiateWasm).
+// Served with another type than application/wasm, it is compiled from its
+// bytes instead, as the runtime itself would.
+const ProgramFile = 'fiveinarow.wasm';
+const programCompiled = (() => {
+  const fetchProgram = () => fetch(ProgramFile, {credentials: 'same-origin'});
+  const fromBytes = (response) => {
+    if (!response.ok) throw new Error(`${ProgramFile}: ${response.status} ${response.statusText}`);
+    return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  };
+  if (!WebAssembly.compileStreaming) return fetchProgram().then(fromBytes);
+  return WebAssembly.compileStreaming(fetchProgram()).catch(() => fetchProgram().then(fromBytes));
+})();
+
 PageLayout.fit();
 canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
@@ -41,15 +56,6 @@ function ended(text) {
   document.getElementById('new-game').hidden = false;
 }
 
-// The offline copy is made once the board is shown, in a task of its own:
-// the worker's downloads never hold up the page's, nor its start the game's.
-if ('serviceWorker' in navigator) {
-  BoardView.firstPicture.then(() => setTimeout(() => {
-    navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch((error) => {
-      console.warn('No offline play:', error);
-    });
-  }, 0));
-}
 
 var Module = {
   print(text) {
@@ -66,9 +72,15 @@ var Module = {
     console.error(text);
     show(text + '\n');
   },
+  instantiateWasm(imports, receiveInstance) {
+    programCompiled.then((program) => WebAssembly.instantiate(program, imports)
+      .then((instance) => receiveInstance(instance, program)))
+      .catch((error) => Module.onAbort(`${error}`));
+    return {};  // the program's exports come later, through receiveInstance
+  },
   onRuntimeInitialized() { status.textContent = 'Playing.'; },
   onExit(code) { ended(`The program ended with status ${code}.`); },
-  onAbort(what) { ended(`The program failed: ${what}`); },
+  onAbort(what) { ended(`The program failed: ${what}`); gameHasLoaded(); },
 };
 
 // Buttons that type a key for the game. They never take the focus (through
@@ -108,3 +120,27 @@ document.getElementById('new-game').addEventListener('click', () => location.rel
     });
   }
 })();
+
+// The site kept for offline play (sw.js), once the page holds all it loads
+// and shows the board (or the game failed), in a task of its own: the
+// worker's downloads never slow the page's own, nor its start the game's. A
+// new version's worker waits until then too, so that this page never gets
+// files of two versions; told to take over, it serves the new version from
+// the next load on.
+let gameHasLoaded;
+const gameLoaded = new Promise((resolve) => { gameHasLoaded = resolve; });
+BoardView.firstPicture.then(gameHasLoaded);
+if ('serviceWorker' in navigator) {
+  gameLoaded.then(() => new Promise((resolve) => setTimeout(resolve, 0)))
+    .then(() => navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'})).then((registration) => {
+      const takeOver = (worker) => worker.postMessage('take over');
+      const whenInstalled = (worker) => worker && worker.addEventListener('statechange', () => {
+        if (worker.state === 'installed') takeOver(worker);
+      });
+      if (registration.waiting) takeOver(registration.waiting);
+      whenInstalled(registration.installing);
+      registration.addEventListener('updatefound', () => whenInstalled(registration.installing));
+    }).catch((error) => {
+      console.warn('No offline play:', error);
+    });
+}

@@ -16,7 +16,7 @@ target_link_options(fiveinarow PRIVATE
   -sENVIRONMENT=web
   -sINITIAL_MEMORY=16MB
   -sFILESYSTEM=0        # only standard output and error, which the page shows
-  -sINCOMING_MODULE_JS_API=print,printErr,onRuntimeInitialized,onExit,onAbort
+  -sINCOMING_MODULE_JS_API=print,printErr,instantiateWasm,onRuntimeInitialized,onExit,onAbort
 )
 
 # The icon is drawn by the project's own tool, built apart by the build
@@ -31,13 +31,16 @@ ExternalProject_Add(host_tools
   BUILD_ALWAYS TRUE
   BUILD_BYPRODUCTS ${five_make_icon}
   INSTALL_COMMAND "")
-set(five_icons ${five_site}/favicon.ico ${five_site}/icon.svg ${five_site}/icon-192.png ${five_site}/icon-256.png)
+set(five_icons ${five_site}/favicon.ico ${five_site}/icon.svg ${five_site}/icon-192.png ${five_site}/icon-256.png
+  ${five_site}/icon-512.png ${five_site}/icon-maskable-512.png)
 add_custom_command(OUTPUT ${five_icons}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${five_site}
   COMMAND ${five_make_icon} ico ${five_site}/favicon.ico 16 32 48
   COMMAND ${five_make_icon} svg ${five_site}/icon.svg
   COMMAND ${five_make_icon} png 192 ${five_site}/icon-192.png
   COMMAND ${five_make_icon} png 256 ${five_site}/icon-256.png
+  COMMAND ${five_make_icon} png 512 ${five_site}/icon-512.png
+  COMMAND ${five_make_icon} maskable 512 ${five_site}/icon-maskable-512.png
   DEPENDS host_tools ${five_make_icon} VERBATIM)
 
 # The page names the game's version, as every other form of the game does.
@@ -62,4 +65,13 @@ add_custom_command(OUTPUT ${five_site}/sw.js
     "-DFILES=${five_cached}" -P ${CMAKE_CURRENT_LIST_DIR}/write_service_worker.cmake
   DEPENDS fiveinarow ${five_cached} ${CMAKE_CURRENT_LIST_DIR}/sw.js.in
     ${CMAKE_CURRENT_LIST_DIR}/write_service_worker.cmake VERBATIM)
-add_custom_target(web_site ALL DEPENDS ${five_site}/sw.js)
+# The worker that retires the site, for its owner (docs/web.md): beside the site's
+# files, and not among those that the site's worker keeps.
+add_custom_command(OUTPUT ${five_site}/retire-sw.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/retire-sw.js ${five_site}/retire-sw.js
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/retire-sw.js VERBATIM)
+# The site's folder holds these files and no others.
+set(five_site_all ${five_cached} ${five_site}/sw.js ${five_site}/retire-sw.js)
+add_custom_target(web_site ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${five_site} "-DKEEP=${five_site_all}" -P ${CMAKE_CURRENT_LIST_DIR}/prune_site.cmake
+  DEPENDS ${five_site_all} VERBATIM)

@@ -4,7 +4,6 @@
 #include <emscripten/html5.h>
 
 #include <cstring>
-#include <initializer_list>
 
 #include "canvas.h"
 #include "input_state.h"
@@ -14,11 +13,7 @@
 namespace {
 
 constexpr const char* CanvasTarget = "#canvas";
-
-// A left press (mouse or finger) that the game has not polled yet, and
-// whether its release came meanwhile: the release waits for that poll.
-bool LeftPressUnseen = false;
-bool LeftReleaseWaiting = false;
+constexpr int32_t AllButtons = ButtonLeft | ButtonRight | ButtonMiddle;
 
 }  // namespace
 
@@ -32,36 +27,32 @@ EM_JS(void, PicturePointAt, (double clientX, double clientY, int32_t* x, int32_t
 
 namespace {
 
-void SetCursorAt(long clientX, long clientY) {
-  int32_t x, y;
-  PicturePointAt(double(clientX), double(clientY), &x, &y);
-  SetCursorPosition(x, y);
-}
+// The picture pixel under a point of the page.
+struct PicturePoint {
+  int32_t x = 0, y = 0;
+  PicturePoint(long clientX, long clientY) { PicturePointAt(double(clientX), double(clientY), &x, &y); }
+};
 
-void Press(int32_t bit) {
-  if (bit == ButtonLeft) {
-    LeftPressUnseen = true;
-    LeftReleaseWaiting = false;
-  }
-  SetButtonDown(bit);
-  WakeGameFromPage();
-}
-
-void Release(int32_t bit) {
-  if ((HeldButtons() & bit) == 0) return;  // pressed beside the canvas: never held
-  if (bit == ButtonLeft && LeftPressUnseen) {
-    LeftReleaseWaiting = true;  // the press has woken the game already
+// A button going down or up where the page says, woken game and all. A
+// release of a button pressed beside the canvas changes nothing.
+void TakeButton(int32_t bit, bool down, const PicturePoint& at) {
+  if (bit == 0) {
+    SetCursorPosition(at.x, at.y);
     return;
   }
-  ReleaseButton(bit, false);
+  if (down) {
+    TakeButtonPress(bit, at.x, at.y);
+  } else {
+    TakeButtonRelease(bit, at.x, at.y);
+  }
   WakeGameFromPage();
 }
 
 // Lets go of the mouse's buttons that the page says are no longer held.
 void ReleaseButtonsNotIn(unsigned short held) {
-  for (const int32_t bit : {ButtonLeft, ButtonRight, ButtonMiddle}) {
-    if ((held & bit) == 0) Release(bit);
-  }
+  if ((HeldButtons() & ~int32_t(held) & AllButtons) == 0) return;
+  TakeButtonsHeld(int32_t(held) & AllButtons);
+  WakeGameFromPage();
 }
 
 int32_t ButtonBit(unsigned short button) {
@@ -76,19 +67,18 @@ int32_t ButtonBit(unsigned short button) {
 // Only a press on the canvas counts; its release and the moves while it is
 // held count anywhere, as the page gets them until the last button is up.
 EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* event, void*) {
-  SetCursorAt(event->clientX, event->clientY);
-  if (const int32_t bit = ButtonBit(event->button)) Press(bit);
+  TakeButton(ButtonBit(event->button), true, PicturePoint(event->clientX, event->clientY));
   return EM_TRUE;  // no text selection or dragging of the picture
 }
 
 EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* event, void*) {
-  SetCursorAt(event->clientX, event->clientY);
-  if (const int32_t bit = ButtonBit(event->button)) Release(bit);
+  TakeButton(ButtonBit(event->button), false, PicturePoint(event->clientX, event->clientY));
   return EM_FALSE;
 }
 
 EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* event, void*) {
-  SetCursorAt(event->clientX, event->clientY);
+  const PicturePoint at(event->clientX, event->clientY);
+  SetCursorPosition(at.x, at.y);
   // A release that the page never heard (the pointer let go outside the
   // browser while it had lost the focus): the move tells which buttons are
   // no longer held.
@@ -186,23 +176,14 @@ void ListenToInput() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKeyDown);
 }
 
-void GameSawLeftButtonDown() { LeftPressUnseen = false; }
-
-bool LetGoOfWaitingRelease() {
-  if (LeftPressUnseen || !LeftReleaseWaiting) return false;
-  LeftReleaseWaiting = false;
-  ReleaseButton(ButtonLeft, false);
-  return true;
-}
-
 // A finger lifted on the board, at this picture pixel (finger.js): the cell
 // is taken where the finger lifts, so the game gets the press and its
-// release together, the release held until the game has polled the press.
+// release together, in one batch, as a press.
 extern "C" EMSCRIPTEN_KEEPALIVE void TakeFingerLift(int x, int y) {
   if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return;
-  SetCursorPosition(x, y);
-  Press(ButtonLeft);
-  Release(ButtonLeft);
+  TakeButtonPress(ButtonLeft, x, y);
+  TakeButtonRelease(ButtonLeft, x, y);
+  WakeGameFromPage();
 }
 
 // The page's own buttons for a player without a keyboard: one character.

@@ -1,24 +1,16 @@
-// The graphics window on Windows: one Win32 window owned by a thread of its
-// own, which opens it, shows the picture that the drawing calls leave in the
-// shared frame, and turns its messages into the input state that the game
-// polls. The game thread only posts it a message when the frame has changed.
+// The graphics window on Windows: one Win32 window, owned by the window's
+// thread (window_thread.h), which opens it, shows the frame in it through a
+// back buffer and GDI, and turns its messages into the input state that the
+// game polls. The game thread only posts it a message when the frame has
+// changed.
 #include "win32_api.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
-#include <system_error>
-#include <thread>
-
-#include "ega_palette.h"
-#include "frame_handoff.h"
-#include "input_state.h"
 #include "picture_scaling.h"
 #include "screen.h"
 #include "win32_events.h"
 #include "window_backend.h"
+#include "window_frame.h"
+#include "window_thread.h"
 
 namespace {
 
@@ -26,21 +18,12 @@ constexpr wchar_t Caption[] = L"Graph window application";
 constexpr wchar_t WindowClass[] = L"FiveInARowGraphWindow";
 constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW;  // resizable and maximisable
 
-constexpr UINT PresentMessage = WM_APP;    // the frame has changed
-constexpr UINT ParkMessage = WM_APP + 1;   // the program is ending: stop for good
+constexpr UINT WakeUpMessage = WM_APP;  // WakeWindow's
 
-// --- handed over once, from the window's thread to OpenWindow ---
-std::mutex StartMutex;
-std::condition_variable StartReported;
-bool StartDone = false;
-HWND Window = nullptr;  // set before the start is reported, never changed after
-
-// Set by the window's thread once it has stopped for good, at the program's end.
-std::atomic<bool> WindowThreadParked{false};
+// Set before the window is reported open, never changed after.
+HWND Window = nullptr;
 
 // --- window's thread ---
-// The picture's place in the window, for the cursor and for presenting.
-PictureScaling Scaling;
 // The window's whole drawing area as 32-bit pixels, picture enlarged and
 // centred on black; what WM_PAINT copies to the screen. Never smaller than
 // the picture, so a window made smaller shows its top-left part.
@@ -53,16 +36,6 @@ struct BackBuffer {
   int32_t height = 0;
 };
 BackBuffer Back;
-// The picture as the window shows it: each present takes the frame's changes
-// into it and enlarges from it.
-uint8_t Shown[ScreenWidth * ScreenHeight];
-
-// Ends the program at once, from any thread, without running the static
-// destructors that the game thread may still be using.
-[[noreturn]] void EndProgram(UINT status) {
-  TerminateProcess(GetCurrentProcess(), status);
-  ExitProcess(status);  // not reached: terminating oneself does not return
-}
 
 // --- the display's scale ---
 
@@ -147,35 +120,6 @@ bool MakeBackBuffer(int32_t width, int32_t height) {
   return true;  // a new section is zero: black
 }
 
-// Takes the frame's changes into the back buffer and puts them on the
-// screen: only the areas that hold them, unless the whole window is wanted.
-void Present(HWND window, bool whole) {
-  if (Back.pixels == nullptr) return;
-  const PictureChanges changes = TakeFrameChanges(Shown, whole);
-  static const auto colours = [] {
-    struct Table {
-      uint32_t values[16];
-    } table{};
-    for (int i = 0; i < 16; ++i) {  // a 32-bit section's pixel is 0x00RRGGBB
-      table.values[i] = uint32_t(EgaColours[i].r) << 16 | uint32_t(EgaColours[i].g) << 8 | EgaColours[i].b;
-    }
-    return table;
-  }();
-  if (changes.count == 0) return;
-  GdiFlush();  // GDI is done with the section before it is written
-  for (int i = 0; i < changes.count; ++i) {
-    EnlargePicture(Shown, Back.pixels, size_t(Back.width), Scaling, colours.values, changes.areas[i]);
-  }
-  HDC screen = GetDC(window);
-  if (screen == nullptr) return;
-  for (int i = 0; i < changes.count; ++i) {
-    const PictureArea at =
-        whole ? PictureArea{0, 0, Back.width, Back.height} : WindowAreaOf(Scaling, changes.areas[i]);
-    BitBlt(screen, at.left, at.top, at.right - at.left, at.bottom - at.top, Back.dc, at.left, at.top, SRCCOPY);
-  }
-  ReleaseDC(window, screen);
-}
-
 void Paint(HWND window) {
   PAINTSTRUCT paint;
   HDC screen = BeginPaint(window, &paint);
@@ -187,27 +131,24 @@ void Paint(HWND window) {
   EndPaint(window, &paint);
 }
 
-void TakeNewSize(HWND window, int32_t width, int32_t height) {
-  Scaling = ScalingForWindow(width, height);
-  if (MakeBackBuffer(width, height)) Present(window, true);
-}
-
-// Takes no more messages and shows nothing more: the program is ending.
-[[noreturn]] void Park() {
-  WindowThreadParked.store(true, std::memory_order_release);
-  for (;;) Sleep(INFINITE);
+// The picture is shown from within the window procedure as well as after each
+// batch: while the person drags or sizes the window, the system's own message
+// loop runs in its place.
+void TakeNewSize(int32_t width, int32_t height) {
+  if (!MakeBackBuffer(width, height)) return;
+  WindowResized(width, height);
+  ShowFrame();
 }
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (TakeInputMessage(window, message, wParam, lParam, Scaling)) return 0;
+  if (TakeInputMessage(window, message, wParam, lParam, PictureInWindow())) return 0;
   switch (message) {
-    case PresentMessage:
-      Present(window, false);
+    case WakeUpMessage:
+      TakeWakeUp();
+      ShowFrame();
       return 0;
-    case ParkMessage:
-      Park();
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED) TakeNewSize(window, LOWORD(lParam), HIWORD(lParam));
+      if (wParam != SIZE_MINIMIZED) TakeNewSize(LOWORD(lParam), HIWORD(lParam));
       return 0;
     case WM_PAINT:
       Paint(window);
@@ -231,7 +172,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       return 0;
     }
     case WM_CLOSE:
-      EndProgram(0);
+      EndProgramAtOnce(0);
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }
@@ -257,80 +198,79 @@ HWND CreateGraphWindow() {
   HWND window = CreateWindowExW(0, WindowClass, Caption, WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
                                 size.cy, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return nullptr;
+  Window = window;  // the sizes taken in while it was made could not be shown yet
   // Its screen's scale is known only once it exists.
   SizeForScale(window, DpiOf(window));
   RECT area;
   GetClientRect(window, &area);
   if (Back.pixels == nullptr || Back.width < area.right || Back.height < area.bottom) {
-    TakeNewSize(window, area.right, area.bottom);
+    TakeNewSize(area.right, area.bottom);
   }
   if (Back.pixels == nullptr) {
     DestroyWindow(window);
+    Window = nullptr;
     return nullptr;
   }
   ShowWindow(window, SW_SHOWNORMAL);
-  Present(window, true);
+  WindowContentLost();
+  ShowFrame();
   return window;
-}
-
-void ReportStart(HWND window) {
-  std::lock_guard<std::mutex> lock(StartMutex);
-  Window = window;
-  StartDone = true;
-  StartReported.notify_one();
-}
-
-void RunWindowThread() {
-  HWND window = CreateGraphWindow();
-  ReportStart(window);
-  if (window == nullptr) return;
-  // Waits for messages, then takes every one that waits as one batch. Input
-  // found waiting together was held back on the way (a busy machine): the
-  // input state keeps each change of it for the game to see. Under Wine a
-  // press and its release that X handed over together are mostly both there
-  // by the time the press's batch ends, though the release is at times not
-  // yet queued when the press is taken.
-  for (;;) {
-    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    BeginInputBatch();
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) return;
-      TranslateMessage(&message);  // key-downs give their WM_CHAR
-      DispatchMessageW(&message);
-    }
-  }
-}
-
-// Runs when the program ends normally (main returns, or exit is called),
-// before the static objects built ahead of InitGraph are destroyed: among
-// them is the input state, which the window's thread writes on every key and
-// button. The thread is stopped first, so it never touches them again.
-void StopWindowThreadAtExit() {
-  if (!PostMessageW(Window, ParkMessage, 0, 0)) return;
-  for (int waited = 0; waited < 1000 && !WindowThreadParked.load(std::memory_order_acquire); ++waited) Sleep(1);
 }
 
 // Ctrl+C, Ctrl+Break and closing the console end the program as closing the
 // window does, with status 0 rather than the system's own failure status.
-BOOL WINAPI EndOnConsoleSignal(DWORD) { EndProgram(0); }
+BOOL WINAPI EndOnConsoleSignal(DWORD) { EndProgramAtOnce(0); }
 
 }  // namespace
 
-bool OpenWindow() {
-  try {
-    std::thread(RunWindowThread).detach();
-  } catch (const std::system_error&) {
-    return false;
-  }
-  std::unique_lock<std::mutex> lock(StartMutex);
-  StartReported.wait(lock, [] { return StartDone; });
-  if (Window == nullptr) return false;
+bool OpenNativeWindow() {
+  if (CreateGraphWindow() == nullptr) return false;
   SetConsoleCtrlHandler(EndOnConsoleSignal, TRUE);
-  atexit(StopWindowThreadAtExit);
   return true;
 }
 
-void WakeWindow() { PostMessageW(Window, PresentMessage, 0, 0); }
+// Waits for messages; every one that waits then is one batch. Under Wine a
+// press and its release that X handed over together are mostly both there by
+// the time the press's batch ends, though the release is at times not yet
+// queued when the press is taken.
+void WaitForEvents() { MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE); }
 
-void EndProgramAtOnce(int status) { EndProgram(UINT(status)); }
+void TakeWaitingEvents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);  // key-downs give their WM_CHAR
+    DispatchMessageW(&message);
+  }
+}
+
+WindowPixels PixelsToDraw() {
+  if (Back.pixels == nullptr) return WindowPixels{};
+  GdiFlush();  // GDI is done with the section before it is written
+  WindowPixels pixels;
+  pixels.pixels = Back.pixels;
+  pixels.pitch = size_t(Back.width);
+  pixels.width = Back.width;
+  pixels.height = Back.height;
+  pixels.layout = PixelLayout{16, 8, 0, 0};  // a 32-bit section's pixel is 0x00RRGGBB
+  return pixels;
+}
+
+bool ShowAreas(const PictureArea* areas, int count) {
+  if (Window == nullptr) return false;  // still being made
+  if (count == 0) return true;
+  HDC screen = GetDC(Window);
+  if (screen == nullptr) return false;
+  for (int i = 0; i < count; ++i) {
+    const PictureArea& at = areas[i];
+    BitBlt(screen, at.left, at.top, at.right - at.left, at.bottom - at.top, Back.dc, at.left, at.top, SRCCOPY);
+  }
+  ReleaseDC(Window, screen);
+  return true;
+}
+
+void WakeWindow() { PostMessageW(Window, WakeUpMessage, 0, 0); }
+
+void EndProgramAtOnce(int status) {
+  TerminateProcess(GetCurrentProcess(), UINT(status));
+  ExitProcess(UINT(status));  // not reached: terminating oneself does not return
+}

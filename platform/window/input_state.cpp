@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t AllButtons = ButtonLeft | ButtonRight | ButtonMiddle;
 constexpr int32_t OtherButtons = ButtonRight | ButtonMiddle;
 constexpr uint8_t EscapeChar = 27;
 
@@ -28,7 +27,7 @@ constexpr int HeldCapacity = 4;
 // sooner: a new press is polled twice in a row, and must be answered at once.
 constexpr int SameAnswersBeforeRest = 3;
 // A change wakes the resting poll at once; this only bounds the wait.
-constexpr auto RestAtMost = std::chrono::milliseconds(50);
+constexpr std::chrono::milliseconds LongestRestInTheProgram{50};
 
 std::mutex StateLock;
 std::condition_variable InputChanged;
@@ -76,6 +75,7 @@ bool LastAnswer = false;
 int SameAnswers = 0;
 uint64_t ChangesAnswered = 0;
 bool Resting = false;
+std::chrono::milliseconds LongestRest = LongestRestInTheProgram;
 
 // Ring buffer of waiting characters. Every 0 in it is followed by its code.
 uint8_t Ring[KeyQueueCapacity];
@@ -112,12 +112,16 @@ bool ShownMustBeSeenFirst() {
 
 void ShowCursor() { Cursor.store(HeldCount > 0 ? ShownAt : LiveCursor, std::memory_order_release); }
 
-void ShowLeft(bool down, uint64_t at, bool promised) {
+void StoreButtons(int32_t buttons, bool down) {
   if (down) {
-    Buttons.fetch_or(ButtonLeft, std::memory_order_release);
+    Buttons.fetch_or(buttons, std::memory_order_release);
   } else {
-    Buttons.fetch_and(~ButtonLeft, std::memory_order_release);
+    Buttons.fetch_and(~buttons, std::memory_order_release);
   }
+}
+
+void ShowLeft(bool down, uint64_t at, bool promised) {
+  StoreButtons(ButtonLeft, down);
   ShownBatch = Batch;
   ShownPromised = promised;
   ShownAt = at;
@@ -157,24 +161,33 @@ void SeeShownLeft(bool down) {
   if (ShownLeft() == down && Sightings < SightingsOfPress) ++Sightings;
 }
 
-// A plain change of the buttons, shown at once; the left one drops whatever
-// was held back.
-void ShowButtonsAtOnce(int32_t button, bool down) {
-  button &= AllButtons;
-  if (button == 0) return;
-  if ((button & ButtonLeft) != 0) {
-    HeldCount = 0;
-    ShownBatch = 0;
-    ShownPromised = false;
-    ShownAt = LiveCursor;
-    Sightings = 0;
+// Whether the poll may rest before it looks: it has given the same answer a
+// few times running, and nothing is held back, so only a new change from the
+// window can change its answer. A held change shows after a look or two, so
+// the poll looks at once.
+bool PollRestsNow() {
+  return SameAnswers >= SameAnswersBeforeRest && HeldCount == 0 && Changes == ChangesAnswered;
+}
+
+// The poll's look: a held change that is due shows, and the game sees what is shown.
+bool AnswerPoll() {
+  ShowDueHeldChange();
+  const bool down = ShownLeft();
+  SeeShownLeft(down);
+  if (down != LastAnswer) {
+    LastAnswer = down;
+    SameAnswers = 0;
+  } else if (SameAnswers < SameAnswersBeforeRest) {
+    ++SameAnswers;
   }
-  if (down) {
-    Buttons.fetch_or(button, std::memory_order_release);
-  } else {
-    Buttons.fetch_and(~button, std::memory_order_release);
-  }
-  ShowCursor();
+  ChangesAnswered = Changes;
+  return down;
+}
+
+// The right and middle buttons are shown as they change: the game only reads
+// them beside the left one.
+void ShowOtherButtons(int32_t buttons, bool down) {
+  StoreButtons(buttons, down);
   Changed();
 }
 
@@ -182,8 +195,8 @@ void TakeButton(int32_t button, bool down, int32_t x, int32_t y) {
   LiveCursor = PackCursor(x, y);
   if (button == ButtonLeft) {
     TakeLeftChange(down, LiveCursor);
-  } else if ((button & OtherButtons) != 0 && button == (button & -button)) {
-    ShowButtonsAtOnce(button, down);
+  } else if (button == ButtonRight || button == ButtonMiddle) {
+    ShowOtherButtons(button, down);
   }
   ShowCursor();
 }
@@ -233,7 +246,7 @@ void TakeButtonRelease(int32_t button, int32_t x, int32_t y) {
 void TakeButtonsHeld(int32_t heldNow) {
   std::lock_guard<std::mutex> lock(StateLock);
   const int32_t lostOthers = Buttons.load(std::memory_order_relaxed) & OtherButtons & ~heldNow;
-  if (lostOthers != 0) ShowButtonsAtOnce(lostOthers, false);
+  if (lostOthers != 0) ShowOtherButtons(lostOthers, false);
   if ((heldNow & ButtonLeft) == 0) TakeLeftChange(false, LiveCursor);
 }
 
@@ -241,26 +254,6 @@ void SetCursorPosition(int32_t x, int32_t y) {
   std::lock_guard<std::mutex> lock(StateLock);
   LiveCursor = PackCursor(x, y);
   ShowCursor();
-}
-
-void SetButtonDown(int32_t button) {
-  std::lock_guard<std::mutex> lock(StateLock);
-  ShowButtonsAtOnce(button, true);
-}
-
-void SetButtonUp(int32_t button) {
-  std::lock_guard<std::mutex> lock(StateLock);
-  ShowButtonsAtOnce(button, false);
-}
-
-void ReleaseButton(int32_t button, bool pressSeenLate) {
-  std::lock_guard<std::mutex> lock(StateLock);
-  if (!pressSeenLate || (button & ButtonLeft) == 0) {
-    ShowButtonsAtOnce(button, false);
-    return;
-  }
-  if (HeldCount == 0) ShownPromised = true;  // the press came with this release
-  TakeLeftChange(false, LiveCursor);
 }
 
 // A lone 0, a pair whose code is 0 or Esc, or any other count would break the
@@ -295,36 +288,29 @@ void ResetInputState() {
   Count = 0;
   HeadIsPairCode = false;
   WaitingCount.store(0);
+  LongestRest = LongestRestInTheProgram;
 }
 
 bool PollLeftButton() {
   std::unique_lock<std::mutex> lock(StateLock);
-  if (SameAnswers >= SameAnswersBeforeRest && !HeldChangeDue()) {
+  if (PollRestsNow()) {
     Resting = true;
-    InputChanged.wait_for(lock, RestAtMost, [] { return Changes != ChangesAnswered; });
+    InputChanged.wait_for(lock, LongestRest, [] { return Changes != ChangesAnswered; });
     Resting = false;
   }
-  ShowDueHeldChange();
-  const bool down = ShownLeft();
-  SeeShownLeft(down);
-  if (down != LastAnswer) {
-    LastAnswer = down;
-    SameAnswers = 0;
-  } else if (SameAnswers < SameAnswersBeforeRest) {
-    ++SameAnswers;
+  return AnswerPoll();
+}
+
+bool PollLeftButton(void (*rest)()) {
+  std::unique_lock<std::mutex> lock(StateLock);
+  if (PollRestsNow()) {
+    Resting = true;
+    lock.unlock();
+    rest();
+    lock.lock();
+    Resting = false;
   }
-  ChangesAnswered = Changes;
-  return down;
-}
-
-void NoteGameSawLeftButtonUp() {
-  std::lock_guard<std::mutex> lock(StateLock);
-  SeeShownLeft(false);
-}
-
-void NoteGameSawLeftButtonDown() {
-  std::lock_guard<std::mutex> lock(StateLock);
-  SeeShownLeft(true);
+  return AnswerPoll();
 }
 
 int32_t HeldButtons() { return Buttons.load(std::memory_order_acquire); }
@@ -351,4 +337,9 @@ uint8_t TakeKeyChar() {
 bool GamePollRests() {
   std::lock_guard<std::mutex> lock(StateLock);
   return Resting;
+}
+
+void SetLongestRestForTests(int32_t milliseconds) {
+  std::lock_guard<std::mutex> lock(StateLock);
+  LongestRest = std::chrono::milliseconds(milliseconds);
 }

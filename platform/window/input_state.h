@@ -41,28 +41,23 @@ void SetCursorPosition(int32_t x, int32_t y);
 // ignored.
 void QueueKeyChars(const uint8_t* chars, int count);
 
-// Plain changes of the buttons, shown to the game at once and nothing held
-// back: for a window that decides itself when the game sees them (the web
-// page), and for stand-ins. With pressSeenLate, a left release is held back
-// like TakeButtonRelease's after a press that came with it.
-void SetButtonDown(int32_t button);          // one of ButtonLeft/Right/Middle
-void SetButtonUp(int32_t button);
-void ReleaseButton(int32_t button, bool pressSeenLate);
-
-void ResetInputState();                      // back to the start state; for tests
+// Back to the start state, the longest rest the program's own; for tests.
+void ResetInputState();
 
 // --- read by the game thread ---
 
 // The game's poll of the left button: whether it is down, as the game is to
 // see it. It answers at once while something changes; once it has given the
-// same answer a few times running, it rests until a button or a key changes
-// (or 50 ms have passed) before it looks again: the answers are those of a
-// poll without pause, in the same order.
+// same answer a few times running, and no change is held back for it, it
+// rests until a button or a key changes (or the longest rest has passed)
+// before it looks again: the answers are those of a poll without pause, in
+// the same order.
 bool PollLeftButton();
-// The game's poll found the left button down or up: for a window whose own
-// poll reads HeldButtons (the web page).
-void NoteGameSawLeftButtonUp();
-void NoteGameSawLeftButtonDown();
+// The same poll for a game that cannot sleep here (the web page, where it runs
+// on the browser's own thread): where the poll would rest, it calls `rest`
+// with nothing locked, and then looks. Whatever the window hands in meanwhile
+// came while the game rested.
+bool PollLeftButton(void (*rest)());
 int32_t HeldButtons();                       // sum of the buttons held
 void CursorPosition(int32_t& x, int32_t& y); // both from the same update
 bool HasKeyChar();                           // never blocks
@@ -70,3 +65,7 @@ uint8_t TakeKeyChar();                       // removes the oldest; waits until 
 
 // Whether the game's poll is resting now; for tests.
 bool GamePollRests();
+// The longest rest of PollLeftButton: 50 ms in the program, a safety net only,
+// as every change wakes the poll. Tests make it long, so that only a change's
+// wake-up can end a rest within their limits.
+void SetLongestRestForTests(int32_t milliseconds);

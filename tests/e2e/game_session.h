@@ -4,6 +4,8 @@
 // (program_under_test.h).
 #include <stdlib.h>
 
+#include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -179,20 +181,27 @@ class GameSession : public testing::Test {
   // The game thread's run time when the last gesture was sent.
   int64_t gestureRunNs_ = -1;
 
-  // Whether the waiting game rests: its main thread asleep at nearly every
-  // look of `looks`, one every few milliseconds. A game that polled without
-  // pause would be found running, or waiting for a processor, at every look.
+  // Whether the waiting game rests: each thread of the program (the game's,
+  // the window's, and any that the window system started) ran for at most a
+  // tenth of the time of `looks` pauses of 5 ms. A thread that polled without
+  // pause would run for nearly all of it, or for its share of a busy machine.
   ::testing::AssertionResult GameRests(int looks = 200) {
-    int running = 0;
-    for (int k = 0; k < looks; ++k) {
-      const char state = ThreadState(game_->Pid(), game_->Pid());
-      if (state == 0) return ::testing::AssertionFailure() << "the game has ended";
-      if (state == 'R') ++running;
-      Pause(5);
+    const std::map<pid_t, int64_t> before = ThreadRunNs(game_->Pid());
+    const auto start = std::chrono::steady_clock::now();
+    Pause(5 * looks);
+    const std::map<pid_t, int64_t> after = ThreadRunNs(game_->Pid());
+    const int64_t wallNs = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    if (before.empty() || after.empty() || game_->HasEnded()) return ::testing::AssertionFailure() << "the game has ended";
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    for (const auto& [thread, ranNs] : after) {
+      const auto earlier = before.find(thread);
+      const int64_t ran = ranNs - (earlier != before.end() ? earlier->second : 0);
+      if (ran * 10 <= wallNs) continue;
+      if (result) result = ::testing::AssertionFailure();
+      result << "thread " << thread << " (" << ThreadName(game_->Pid(), thread) << ") ran " << ran / 1000000
+             << " ms of " << wallNs / 1000000 << " ms; ";
     }
-    if (running * 10 <= looks) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the game's main thread ran at " << running << " of " << looks
-                                         << " looks";
+    return result;
   }
 
   // weston draws the pointer into the desktop that the tests read back, where

@@ -14,10 +14,12 @@
 
 inline void ExpectEachUnusableDisplayEndsWithStatus1(const ProgramUnderTest& program) {
   const XvfbServer tooSmall(320, 240);
+  const XvfbServer sixteenBits(1024, 768, 16);
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> set;
     std::vector<std::string> unset;
+    bool linuxOnly = false;
   };
   const Case cases[] = {
       {"no display at all", {}, {"DISPLAY", "WAYLAND_DISPLAY"}},
@@ -25,8 +27,12 @@ inline void ExpectEachUnusableDisplayEndsWithStatus1(const ProgramUnderTest& pro
       {"a display nobody serves", {{"DISPLAY", ":64999"}}, {"WAYLAND_DISPLAY"}},
       {"a Wayland socket nobody serves", {{"WAYLAND_DISPLAY", "five-nobody-serves-this"}, {"XDG_RUNTIME_DIR", "/tmp"}},
        {"DISPLAY"}},
+      // The Linux program draws into 32-bit pixels with 8 bits a colour only;
+      // Windows (here Wine) shows its 32-bit picture at any depth.
+      {"a screen of 16-bit colour", {{"DISPLAY", sixteenBits.Display()}}, {"WAYLAND_DISPLAY"}, true},
   };
   for (const Case& failure : cases) {
+    if (failure.linuxOnly && program.windows) continue;
     SCOPED_TRACE(failure.name);
     ChildSpec launch = program.launch;
     launch.environment.insert(launch.environment.end(), failure.set.begin(), failure.set.end());

@@ -112,11 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       case 2: {  // a button goes down or up
         const int32_t button = int32_t{1} << input.ConsumeIntegralInRange<int>(0, 2);
+        BeginInputBatch();
         if (input.ConsumeBool()) {
-          SetButtonDown(button);
+          TakeButtonPress(button, 0, 0);
           buttons |= button;
         } else {
-          SetButtonUp(button);
+          TakeButtonRelease(button, 0, 0);
           buttons &= ~button;
         }
         Check(HeldButtons() == buttons);

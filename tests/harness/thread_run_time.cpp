@@ -36,6 +36,27 @@ int64_t MainThreadRunNs(pid_t pid) {
   return ns;
 }
 
+std::map<pid_t, int64_t> ThreadRunNs(pid_t pid) {
+  std::map<pid_t, int64_t> runs;
+  DIR* tasks = opendir(TaskFolder(pid).c_str());
+  if (tasks == nullptr) return runs;
+  while (const dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream stat(TaskFolder(pid) + entry->d_name + "/schedstat");
+    long long ns = 0;
+    if (stat >> ns) runs[pid_t(std::stol(entry->d_name))] = ns;
+  }
+  closedir(tasks);
+  return runs;
+}
+
+std::string ThreadName(pid_t pid, pid_t thread) {
+  std::ifstream comm(TaskFolder(pid) + std::to_string(thread) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
 char ThreadState(pid_t pid, pid_t thread) {
   std::ifstream file(TaskFolder(pid) + std::to_string(thread) + "/stat");
   std::stringstream text;

@@ -42,14 +42,14 @@ std::string ReadDisplayNumber(int descriptor) {
 
 }  // namespace
 
-XvfbServer::XvfbServer(int width, int height) {
+XvfbServer::XvfbServer(int width, int height, int depth) {
   int ready[2];
   if (pipe2(ready, O_CLOEXEC) != 0) throw std::runtime_error("pipe: " + std::string(strerror(errno)));
   // The server gets the pipe's write end under a number of its own choosing
   // (not inherited by anything else we start, thanks to close-on-exec here).
   const int serverEnd = ready[1] == 3 ? 4 : 3;
   const std::string serverEndText = std::to_string(serverEnd);
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   const char* argv[] = {"Xvfb",  "-displayfd", serverEndText.c_str(), "-screen", "0", screen.c_str(),
                         "-nolisten", "tcp", "-noreset", nullptr};
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);

@@ -7,10 +7,11 @@
 
 class XvfbServer {
  public:
-  // Starts Xvfb with one screen of width x height pixels, 24-bit colour, no
-  // TCP and no reset when its last client leaves, and waits until it accepts
-  // clients. Throws std::runtime_error when it does not come up.
-  XvfbServer(int width, int height);
+  // Starts Xvfb with one screen of width x height pixels, 24-bit colour
+  // unless another depth is given, no TCP and no reset when its last client
+  // leaves, and waits until it accepts clients. Throws std::runtime_error
+  // when it does not come up.
+  XvfbServer(int width, int height, int depth = 24);
   ~XvfbServer();  // terminates the server and waits for it
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -34,8 +36,7 @@ TEST_P(IconAtSize, TheLayoutFitsTheIcon) {
   EXPECT_LE(std::abs(layout.size - layout.BoardHeight() - 2 * layout.boardTop), 1);
 }
 
-TEST_P(IconAtSize, ShowsTwoCrossesAndTwoEllipsesWhiteOnBlack) {
-  const IconLayout layout = LayOutIcon(GetParam());
+void ExpectTwoCrossesAndTwoEllipsesWhiteOnBlack(const IconLayout& layout) {
   const IndexedImage image = DrawIcon(layout);
   ASSERT_EQ(image.width, layout.size);
   ASSERT_EQ(image.height, layout.size);
@@ -73,12 +74,10 @@ TEST_P(IconAtSize, ShowsTwoCrossesAndTwoEllipsesWhiteOnBlack) {
   EXPECT_NE(layout.CellAt(0, 0).mark, layout.CellAt(0, 1).mark);
 }
 
-TEST_P(IconAtSize, DrawsOnlyInsideTheBoardAndOnlyInWhite) {
-  const IconLayout layout = LayOutIcon(GetParam());
+void ExpectDrawnOnlyOnTheBoardAndOnlyInWhite(const IconLayout& layout) {
   const IndexedImage image = DrawIcon(layout);
-  // A mark may reach over its cell's last line even where no grid is drawn.
-  const int32_t right = layout.boardLeft + IconLayout::Cells * layout.cellWidth + layout.lineWidth;
-  const int32_t bottom = layout.boardTop + IconLayout::Cells * layout.cellHeight + layout.lineWidth;
+  const int32_t right = layout.boardLeft + layout.PictureWidth();
+  const int32_t bottom = layout.boardTop + layout.PictureHeight();
   for (int32_t y = 0; y < image.height; y++) {
     for (int32_t x = 0; x < image.width; x++) {
       const uint8_t colour = At(image, x, y);
@@ -89,6 +88,14 @@ TEST_P(IconAtSize, DrawsOnlyInsideTheBoardAndOnlyInWhite) {
       }
     }
   }
+}
+
+TEST_P(IconAtSize, ShowsTwoCrossesAndTwoEllipsesWhiteOnBlack) {
+  ExpectTwoCrossesAndTwoEllipsesWhiteOnBlack(LayOutIcon(GetParam()));
+}
+
+TEST_P(IconAtSize, DrawsOnlyInsideTheBoardAndOnlyInWhite) {
+  ExpectDrawnOnlyOnTheBoardAndOnlyInWhite(LayOutIcon(GetParam()));
 }
 
 TEST_P(IconAtSize, HasItsGridWhereTheLayoutSaysSo) {
@@ -113,7 +120,43 @@ TEST_P(IconAtSize, HasItsGridWhereTheLayoutSaysSo) {
 // layout changes (the grid from 48, thicker lines from 64 and 128).
 INSTANTIATE_TEST_SUITE_P(Icon, IconAtSize,
                          testing::Values(16, 17, 23, 24, 25, 31, 32, 33, 47, 48, 49, 63, 64, 65, 95, 127, 128, 129,
-                                         191, 255, 256),
+                                         191, 255, 256, 257, 511, 512),
+                         [](const testing::TestParamInfo<int32_t>& size) { return std::to_string(size.param); });
+
+// The maskable icon: the same picture, smaller, so that a mask of any shape
+// shows all of it: inside the central circle of 80 % of the width.
+class MaskableIconAtSize : public testing::TestWithParam<int32_t> {};
+
+TEST_P(MaskableIconAtSize, ShowsTheMarksOnBlackToTheEdges) {
+  const IconLayout layout = LayOutMaskableIcon(GetParam());
+  ASSERT_EQ(layout.size, GetParam());
+  ExpectTwoCrossesAndTwoEllipsesWhiteOnBlack(layout);
+  ExpectDrawnOnlyOnTheBoardAndOnlyInWhite(layout);
+}
+
+TEST_P(MaskableIconAtSize, FillsTheSafeCircleWithoutLeavingIt) {
+  const int32_t size = GetParam();
+  const IndexedImage image = DrawIcon(LayOutMaskableIcon(size));
+  const double centre = size / 2.0, safeRadius = 0.4 * size;
+  // The farthest corner of a white pixel from the centre.
+  double farthest = 0;
+  for (int32_t y = 0; y < size; y++) {
+    for (int32_t x = 0; x < size; x++) {
+      if (At(image, x, y) != ColourWhite) continue;
+      const double dx = std::max(std::abs(x - centre), std::abs(x + 1 - centre));
+      const double dy = std::max(std::abs(y - centre), std::abs(y + 1 - centre));
+      farthest = std::max(farthest, std::hypot(dx, dy));
+    }
+  }
+  EXPECT_LE(farthest, safeRadius);
+  EXPECT_GE(farthest, 0.9 * safeRadius);
+}
+
+// The sizes of a web app's icons, the smallest, and those about where the
+// picture inside gets its grid (67), thicker crosses (91 to 93) and lines (180).
+INSTANTIATE_TEST_SUITE_P(Icon, MaskableIconAtSize,
+                         testing::Values(48, 49, 66, 67, 68, 90, 91, 92, 93, 179, 180, 181, 191, 192, 255, 256, 511,
+                                         512),
                          [](const testing::TestParamInfo<int32_t>& size) { return std::to_string(size.param); });
 
 TEST(IconSizes, SmallIconsLeaveOutTheGridAndLargeOnesThickenTheirLines) {

@@ -1,9 +1,9 @@
 // The icon tool as the build runs it: each kind of file it writes, read back,
 // and the arguments it refuses.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <gtest/gtest.h>
-
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,12 +55,37 @@ void ExpectIconPng(const std::vector<uint8_t>& bytes, int32_t size, int colourTy
 
 TEST_F(MakeIcon, WritesEachInstalledSizeAsA16ColourPng) {
   ASSERT_NE(dir_, "");
-  for (const int32_t size : {16, 24, 32, 48, 64, 128, 256}) {
+  for (const int32_t size : {16, 24, 32, 48, 64, 128, 192, 256, 512}) {
     SCOPED_TRACE(size);
     const std::string path = Path(std::to_string(size) + ".png");
     const ChildResult result = Run({"png", std::to_string(size), path});
     ASSERT_TRUE(result.exited && result.exitStatus == 0) << Describe(result);
     ExpectIconPng(ReadWholeFile(path), size, 3);
+  }
+}
+
+// For a mask of any shape, as a web app's manifest offers it: the picture
+// kept to the central circle.
+TEST_F(MakeIcon, WritesAMaskableIcon) {
+  ASSERT_NE(dir_, "");
+  for (const int32_t size : {48, 512}) {
+    SCOPED_TRACE(size);
+    const std::string path = Path("maskable-" + std::to_string(size) + ".png");
+    const ChildResult result = Run({"maskable", std::to_string(size), path});
+    ASSERT_TRUE(result.exited && result.exitStatus == 0) << Describe(result);
+    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    ExpectIconPng(bytes, size, 3);
+    DecodedPng png;
+    std::string error;
+    ASSERT_TRUE(DecodePng(bytes, png, error)) << error;
+    // White only within the central circle of 80 % of the width.
+    int outside = 0;
+    for (int32_t y = 0; y < size; y++)
+      for (int32_t x = 0; x < size; x++)
+        if (png.At(x, y) == PngRgba{255, 255, 255, 255} &&
+            std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) > 0.4 * size)
+          outside++;
+    EXPECT_EQ(outside, 0);
   }
 }
 
@@ -98,13 +123,17 @@ TEST_F(MakeIcon, RefusesWhatItCannotMake) {
       {},
       {"png"},
       {"png", "15", Path("small.png")},
-      {"png", "257", Path("large.png")},
+      {"png", "513", Path("large.png")},
+      {"maskable", "47", Path("small.png")},
+      {"maskable", "513", Path("large.png")},
+      {"maskable", "64"},
       {"png", "3x", Path("word.png")},
       {"png", "", Path("empty.png")},
       {"png", "32", Path("a.png"), "extra"},
       {"svg"},
       {"ico", Path("none.ico")},
       {"ico", Path("bad.ico"), "16", "1000"},
+      {"ico", Path("large.ico"), "16", "512"},  // an .ico names 256 at most
       {"bmp", "32", Path("a.bmp")},
   };
   for (const std::vector<std::string>& arguments : refused) {

@@ -33,10 +33,9 @@ TEST(PngFile, ReadsBackAsTheSamePictureInTheGamesColours) {
       {1, 1, PngColours::Indexed, "the smallest"},
       {1, 1, PngColours::Rgba, "the smallest"},
       {17, 5, PngColours::Indexed, "rows of odd length"},
-      {65534, 1, PngColours::Indexed, "exactly one full stored block"},
-      {65535, 1, PngColours::Indexed, "one byte into a second block"},
-      {256, 256, PngColours::Indexed, "the largest icon"},
-      {256, 256, PngColours::Rgba, "the largest icon in a Windows icon, several blocks"},
+      {40000, 2, PngColours::Indexed, "rows farther apart than a match may reach back"},
+      {512, 512, PngColours::Indexed, "the largest icon"},
+      {256, 256, PngColours::Rgba, "the largest icon in a Windows icon"},
   };
   unsigned seed = 1;
   for (const Case& c : cases) {

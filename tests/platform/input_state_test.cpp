@@ -8,18 +8,27 @@
 #include <chrono>
 #include <climits>
 #include <cstddef>
+#include <future>
 #include <thread>
 #include <vector>
+
+#include "wake_limit.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class InputState : public ::testing::Test {
- protected:
-  void SetUp() override { ResetInputState(); }
-  void TearDown() override { ResetInputState(); }
-};
+class InputState : public LongRests {};
+
+// A press or release of one button, in a batch of its own.
+void SetButton(int32_t button, bool down) {
+  BeginInputBatch();
+  if (down) {
+    TakeButtonPress(button, 0, 0);
+  } else {
+    TakeButtonRelease(button, 0, 0);
+  }
+}
 
 void QueueChar(uint8_t c) { QueueKeyChars(&c, 1); }
 
@@ -55,7 +64,7 @@ void QueueSingles(const Bytes& chars) {
 }
 
 TEST_F(InputState, ResetGivesTheStartState) {
-  SetButtonDown(ButtonLeft);
+  SetButton(ButtonLeft, true);
   SetCursorPosition(12, 34);
   QueueChar('a');
   ResetInputState();
@@ -175,11 +184,7 @@ TEST_F(InputState, HeldButtonsIsTheSumOfTheButtonsDown) {
   };
   EXPECT_EQ(HeldButtons(), 0);
   for (const Step& s : steps) {
-    if (s.down) {
-      SetButtonDown(s.button);
-    } else {
-      SetButtonUp(s.button);
-    }
+    SetButton(s.button, s.down);
     EXPECT_EQ(HeldButtons(), s.held) << (s.down ? "down " : "up ") << s.button;
   }
 }
@@ -198,10 +203,11 @@ TEST_F(InputState, CursorKeepsBothCoordinatesWithTheirSigns) {
 
 // --- across threads ---
 
+// The wait for a key has no safety net: only the key's wake-up ends it.
 TEST_F(InputState, AReaderWaitingForAKeyIsWokenWhenOneIsQueued) {
   std::atomic<bool> taken{false};
   Bytes got;
-  std::thread reader([&] {
+  std::future<void> reader = std::async(std::launch::async, [&] {
     for (int i = 0; i < 3; ++i) got.push_back(TakeKeyChar());
     taken = true;
   });
@@ -210,7 +216,7 @@ TEST_F(InputState, AReaderWaitingForAKeyIsWokenWhenOneIsQueued) {
   EXPECT_FALSE(taken) << "TakeKeyChar returned with nothing queued";
   QueueChar('x');
   QueuePair(75);
-  reader.join();
+  ExpectWokenInTime(reader, "the queued keys did not wake the reader");
   EXPECT_EQ(got, (Bytes{'x', 0, 75}));
   EXPECT_FALSE(HasKeyChar());
 }
@@ -341,11 +347,7 @@ TEST_F(InputState, ButtonChangesAreSeenOnAnotherThread) {
     int index = 0;
     for (int round = 0; round < Rounds; ++round) {
       for (const Step& s : steps) {
-        if (s.down) {
-          SetButtonDown(s.button);
-        } else {
-          SetButtonUp(s.button);
-        }
+        SetButton(s.button, s.down);
         while (seen.load() != index) std::this_thread::yield();
         ++index;
       }

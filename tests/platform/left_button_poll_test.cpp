@@ -4,7 +4,7 @@
 // waits, reaches the move; and that a waiting poll rests until something changes.
 // The game's polls are played here as the game makes them: the turn's poll
 // for a press, the move's poll for it, where it went down, the move's poll for
-// the release.
+// the release. Their rests last until a change wakes them (wake_limit.h).
 #include "input_state.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +19,12 @@
 #include <thread>
 #include <vector>
 
+#include "wake_limit.h"
+
 namespace {
 
 bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + WakeLimit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -30,15 +32,11 @@ bool Eventually(const std::function<bool()>& condition) {
   return true;
 }
 
-class LeftButtonPoll : public ::testing::Test {
- protected:
-  void SetUp() override { ResetInputState(); }
-  void TearDown() override { ResetInputState(); }
-};
+class LeftButtonPoll : public LongRests {};
 
 // --- scripts: facts from the window's thread and the game's polls, in order ---
 
-enum class Do { Batch, Press, Release, Held, Cursor, KeptOff, Poll, Mouse };
+enum class Do { Batch, Press, Release, Held, Cursor, KeptOff, Poll, PollRests, Mouse };
 
 struct Act {
   Do what;
@@ -51,10 +49,17 @@ Act Release(int32_t x, int32_t y, int32_t button = ButtonLeft) { return {Do::Rel
 Act Held(int32_t buttons) { return {Do::Held, buttons}; }
 Act Cursor(int32_t x, int32_t y) { return {Do::Cursor, x, y}; }
 Act KeptOffTheProcessor(int32_t ms) { return {Do::KeptOff, ms}; }
+// A poll that looks at once; one that first rests, as nothing can change its answer.
 Act Poll(bool down) { return {Do::Poll, down ? 1 : 0}; }
+Act PollRests(bool down) { return {Do::PollRests, down ? 1 : 0}; }
 Act Mouse(int32_t x, int32_t y, int32_t buttons) { return {Do::Mouse, x, y, buttons}; }
 
 std::string Mismatch(size_t step, const std::string& what) { return "step " + std::to_string(step) + ": " + what; }
+
+// Whether the poll of a script rested: on this one thread nothing could wake
+// it, so the script's poll only notes that it would have rested.
+bool Rested = false;
+void NoteRest() { Rested = true; }
 
 // Plays the script on this thread; empty when every poll and mouse reading
 // answered as the script expects, else the first that did not.
@@ -68,9 +73,14 @@ std::string Play(const std::vector<Act>& script) {
       case Do::Held: TakeButtonsHeld(act.a); break;
       case Do::Cursor: SetCursorPosition(act.a, act.b); break;
       case Do::KeptOff: std::this_thread::sleep_for(std::chrono::milliseconds(act.a)); break;
-      case Do::Poll: {
-        const bool down = PollLeftButton();
+      case Do::Poll:
+      case Do::PollRests: {
+        Rested = false;
+        const bool down = PollLeftButton(NoteRest);
         if (down != (act.a != 0)) return Mismatch(i, std::string("the poll answered ") + (down ? "down" : "up"));
+        if (Rested != (act.what == Do::PollRests)) {
+          return Mismatch(i, Rested ? "the poll rested first" : "the poll did not rest");
+        }
         break;
       }
       case Do::Mouse: {
@@ -123,6 +133,16 @@ TEST_F(LeftButtonPoll, AnswersEachScriptAsAPollWithoutPauseWould) {
         Poll(false), Mouse(9, 9, 0)}},
       {"a release of a press the window never had changes nothing",
        {Batch(), Release(5, 5), Poll(false), Held(0), Poll(false), Mouse(5, 5, 0)}},
+      {"the poll rests once it has given one answer four times, and again after a key",
+       {Batch(), Poll(false), Poll(false), Poll(false), PollRests(false), PollRests(false), Press(3, 3),
+        Poll(true), Poll(true), Poll(true), Poll(true), PollRests(true)}},
+      // Seen on a busy machine: the second poll of the new press rested 50 ms
+      // before the held release showed, and the cross came that much later.
+      {"a release, then a click in a later batch, between two polls of a long-held press: no rest before the "
+       "release",
+       {Batch(), Press(10, 10), Poll(true), Poll(true), Poll(true), Poll(true),  //
+        Batch(), Release(10, 10), Batch(), Press(20, 20), Release(20, 20),       //
+        Poll(true), Poll(true), Mouse(20, 20, 1), Poll(false)}},
       {"the other buttons show at once beside a held-back left press",
        {Batch(), Press(10, 10), Press(10, 10, ButtonRight), Press(10, 10, ButtonMiddle), Release(10, 10),
         Release(10, 10, ButtonRight), Mouse(10, 10, 5), Held(0), Mouse(10, 10, 1),  //
@@ -134,24 +154,6 @@ TEST_F(LeftButtonPoll, AnswersEachScriptAsAPollWithoutPauseWould) {
   }
 }
 
-TEST_F(LeftButtonPoll, PlainChangesShowAtOnceAndDropWhatIsHeldBack) {
-  BeginInputBatch();
-  TakeButtonPress(ButtonLeft, 3, 4);
-  TakeButtonRelease(ButtonLeft, 3, 4);
-  SetButtonUp(ButtonLeft);
-  EXPECT_FALSE(PollLeftButton());
-  SetButtonDown(ButtonLeft);
-  EXPECT_TRUE(PollLeftButton());
-  ReleaseButton(ButtonLeft, false);
-  EXPECT_FALSE(PollLeftButton());
-  // Held back like a press that came with its release.
-  SetButtonDown(ButtonLeft);
-  ReleaseButton(ButtonLeft, true);
-  EXPECT_TRUE(PollLeftButton());
-  EXPECT_TRUE(PollLeftButton());
-  EXPECT_FALSE(PollLeftButton());
-}
-
 // --- with the game's polls on a thread of their own ---
 
 // The game waiting for a press: polls until the left button is down.
@@ -161,9 +163,12 @@ class WaitingGame {
                     while (!PollLeftButton()) ++polls_;
                   })) {}
   ~WaitingGame() {
-    if (done_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) SetButtonDown(ButtonLeft);
+    if (done_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return;
+    BeginInputBatch();
+    TakeButtonPress(ButtonLeft, 0, 0);
+    ExpectWokenInTime(done_, "the waiting game did not end at its press");
   }
-  bool Answered() { return done_.wait_for(std::chrono::seconds(10)) == std::future_status::ready; }
+  void ExpectAnswered(const std::string& what) { ExpectWokenInTime(done_, what); }
   long Polls() const { return polls_.load(); }
 
  private:
@@ -171,23 +176,60 @@ class WaitingGame {
   std::future<void> done_;
 };
 
-TEST_F(LeftButtonPoll, AWaitingPollRestsUntilAButtonChanges) {
+// Each change that a waiting poll may care about wakes it: the others look
+// once and rest again, the left button ends the wait.
+TEST_F(LeftButtonPoll, AWaitingPollRestsUntilAChangeWakesIt) {
+  WaitingGame game;
+  ASSERT_TRUE(Eventually(GamePollRests));
+  long before = game.Polls();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(game.Polls(), before) << "the resting poll looked again with nothing changed";
+  const auto wakesAndRestsAgain = [&](const char* what, const std::function<void()>& change) {
+    before = game.Polls();
+    change();
+    EXPECT_TRUE(Eventually([&] { return game.Polls() > before; })) << what << " did not wake the poll";
+    EXPECT_TRUE(Eventually(GamePollRests)) << "the poll did not rest again after " << what;
+  };
+  const uint8_t key = 'a';
+  wakesAndRestsAgain("a key", [&] { QueueKeyChars(&key, 1); });
+  BeginInputBatch();
+  wakesAndRestsAgain("the right button's press", [] { TakeButtonPress(ButtonRight, 1, 1); });
+  wakesAndRestsAgain("the right button let go elsewhere", [] { TakeButtonsHeld(0); });
+  TakeButtonPress(ButtonLeft, 7, 8);
+  game.ExpectAnswered("the left button's press did not wake the poll");
+}
+
+// The program's own longest rest: a safety net that has the poll look again
+// even if a wake-up were lost. A poll without pause makes millions of looks
+// in a second; one that rests 50 ms at most, about twenty.
+TEST(LeftButtonPollInTheProgram, ARestWithNothingChangedEndsWithinTheSafetyNet) {
+  ResetInputState();
   WaitingGame game;
   ASSERT_TRUE(Eventually(GamePollRests));
   const long before = game.Polls();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  // A poll without pause makes millions in this time; a resting one looks
-  // again only when it is woken, or once in a while to be sure.
-  EXPECT_LT(game.Polls() - before, 30);
-  EXPECT_TRUE(GamePollRests());
-  // Keys and the other buttons do not change its answer: it looks and rests again.
-  const uint8_t key = 'a';
-  QueueKeyChars(&key, 1);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const long looks = game.Polls() - before;
+  EXPECT_GE(looks, 5) << "the rest outlasts its safety net";
+  EXPECT_LE(looks, 40) << "the poll rests less than it should";
+}
+
+// The replayed sequence of the scripts above, with the program's poll on a
+// thread of its own: its rest would wait for a change that has come already.
+TEST_F(LeftButtonPoll, AReleaseHeldBehindAClickIsSeenWithoutARest) {
   BeginInputBatch();
-  TakeButtonPress(ButtonRight, 1, 1);
-  EXPECT_TRUE(Eventually(GamePollRests));
-  TakeButtonPress(ButtonLeft, 7, 8);
-  EXPECT_TRUE(game.Answered()) << "the press did not wake the poll";
+  TakeButtonPress(ButtonLeft, 10, 10);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(PollLeftButton());
+  BeginInputBatch();
+  TakeButtonRelease(ButtonLeft, 10, 10);
+  BeginInputBatch();
+  TakeButtonPress(ButtonLeft, 20, 20);
+  TakeButtonRelease(ButtonLeft, 20, 20);
+  std::vector<bool> answers;
+  auto polls = std::async(std::launch::async, [&] {
+    for (int i = 0; i < 3; ++i) answers.push_back(PollLeftButton());
+  });
+  ExpectWokenInTime(polls, "the poll rested with the release due");
+  EXPECT_EQ(answers, (std::vector<bool>{true, true, false}));
 }
 
 // The game rests, waiting for a press. The turn's poll sees one; its release
@@ -196,6 +238,7 @@ TEST_F(LeftButtonPoll, AWaitingPollRestsUntilAButtonChanges) {
 TEST_F(LeftButtonPoll, AReleaseBetweenTheTurnsPollAndTheMovesWaitsForTheMove) {
   std::promise<void> turnSawIt, released;
   std::future<void> releaseTaken = released.get_future();
+  std::future<void> turnSaw = turnSawIt.get_future();
   bool moveSawIt = false;
   int32_t x = 0, y = 0;
   std::thread game([&] {
@@ -211,7 +254,7 @@ TEST_F(LeftButtonPoll, AReleaseBetweenTheTurnsPollAndTheMovesWaitsForTheMove) {
   ASSERT_TRUE(Eventually(GamePollRests));
   BeginInputBatch();
   TakeButtonPress(ButtonLeft, 100, 50);
-  turnSawIt.get_future().wait();
+  ExpectWokenInTime(turnSaw, "the press did not wake the turn's poll");
   BeginInputBatch();
   TakeButtonRelease(ButtonLeft, 300, 300);
   released.set_value();
@@ -275,10 +318,8 @@ TEST_F(LeftButtonPoll, EveryPromisedClickReachesAMove) {
     }
     if (!Eventually([&] { return moveCount.load() == click + 1; })) lost = click;
   }
-  if (lost >= 0) {
-    game.detach();  // it waits for a press that will not come
-    FAIL() << "click " << lost << " was lost";
-  }
+  // The game's thread waits for a press that will not come.
+  if (lost >= 0) FailAndEndHere("click " + std::to_string(lost) + " was lost, or its wake-up");
   game.join();
   for (int click = 0; click < Clicks; ++click) ASSERT_EQ(moves[size_t(click)], click);
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Checks the release's build-info (fiveinarow-VERSION.buildinfo): its version,
-# the commit the release was made from and that commit's time, the Debian
-# release and architecture of this machine, and the package and exact version
-# of each tool that makes the release's files: every one named below is
-# there, and every version named is the one installed. (rebuild.sh checks
-# that it names every program a rebuild runs, and that a rebuild gives the
-# same text.)
+# Checks the release's build-info (fiveinarow-VERSION.buildinfo) in the form
+# of deb-buildinfo(5): its version, the commit the release was made from (the
+# one checked out in SOURCE_DIR) and that commit's time, the SHA-256 and size
+# of every other file of the release in Checksums-Sha256, the Debian release
+# and architecture of this machine, the environment as VAR="value" lines,
+# and the package and exact version of each tool that makes the release's
+# files: every one named below is there, and every version named is the one
+# installed. (rebuild.sh checks that it names every program a rebuild runs.)
 # Usage: check_buildinfo.sh SOURCE_DIR DIST VERSION
 set -euo pipefail
 source_dir=$1 dist=$2 version=$3
@@ -26,7 +27,27 @@ for expected in "Format|1.0" "Source|fiveinarow" "Version|$version" \
     fail "${expected%%|*}: '$(field "${expected%%|*}")', not '${expected#*|}'"
 done
 
-listed=$(sed -n '/^Installed-Build-Depends:$/,/^[^ ]/s/^ \([^ ]*\) (= \([^)]*\)),*$/\1 \2/p' "$buildinfo")
+# A multi-line field's lines, without their leading space.
+lines() { awk -v name="$1:" '$1 == name { on = 1; next } /^[^ ]/ { on = 0 } on { sub(/^ /, ""); print }' "$buildinfo"; }
+
+# Checksums-Sha256: each of the release's files but the build-info and SHA256SUMS, once, as it is.
+expected=$(cd "$dist" && for file in *; do
+  case $file in SHA256SUMS* | *.buildinfo) continue ;; esac
+  echo "$(sha256sum <"$file" | cut -d' ' -f1) $(stat -c %s -- "$file") $file"
+done)
+[ "$(lines Checksums-Sha256)" = "$expected" ] ||
+  fail "Checksums-Sha256 is not the release's files: $(diff <(lines Checksums-Sha256) <(echo "$expected"))"
+# Environment: VAR="value" lines only, and the variables that tools/release.sh sets.
+environment=$(lines Environment)
+bad=$(grep -vE '^[A-Z_][A-Z0-9_]*="([^"\\]|\\.)*"$' <<<"$environment" || true)
+[ -z "$bad" ] || fail "Environment lines not of the form VAR=\"value\": $bad"
+for variable in 'LC_ALL="C"' 'TZ="UTC"' 'PATH="/usr/sbin:/usr/bin:/sbin:/bin"' \
+    "SOURCE_DATE_EPOCH=\"$(git -C "$source_dir" log -1 --format=%ct)\"" 'GIT_CONFIG_GLOBAL="/dev/null"'; do
+  grep -qxF "$variable" <<<"$environment" || fail "Environment has no $variable: $environment"
+done
+! grep -q '^Build-Environment:' "$buildinfo" || fail "the build-info has a Build-Environment field"
+
+listed=$(lines Installed-Build-Depends | sed -n 's/^\([^ ]*\) (= \([^)]*\)),*$/\1 \2/p')
 [ -n "$listed" ] || fail "the build-info names no package"
 # Each version is the installed one.
 while read -r package listed_version; do

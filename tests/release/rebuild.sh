@@ -1,50 +1,53 @@
 #!/usr/bin/env bash
 # tools/check-release.sh on the release in DIST, as anyone who downloaded it
-# runs it: it passes, having rebuilt the release from its own source archive
-# and found every file the same (this is the test that the release is
+# runs it from a clone of the project: the clone SOURCE_DIR, at the commit the
+# release was made from, vouches for the sources, and the check passes,
+# having rebuilt the release from its own source archive in its sandbox and
+# found every file the same (this is the test that the release is
 # reproducible: the rebuild is made elsewhere, later, from a tar of the
 # commit, not from the checkout). The rebuild's build-info is the release's,
-# byte for byte, and names the package of every program that the rebuild ran,
-# as strace saw them, apart from the project's own. The rebuild is kept in
-# WORK for the tests that check other releases against it. When the sources
-# in SOURCE_DIR differ from their commit, DIST is not the commit's: then a
-# release of the commit is made from a clone, and checked instead.
+# byte for byte (no package differs: the check gives no note), and names the
+# package of every program that the rebuild ran, as strace saw them, apart
+# from the project's own. The rebuild is kept in WORK for the tests that check
+# other releases against it.
 # Usage: rebuild.sh SOURCE_DIR DIST WORK
 set -euo pipefail
 source_dir=$1 dist=$2 work=$3
 failed=0
 fail() { echo "$*" >&2; failed=1; }
-trace=$work-trace clone=$work-clone
-rm -rf "$work" "$trace" "$clone"
+trace=$work-trace
+rm -rf "$work" "$trace"
 mkdir -p "$trace"
 export LC_ALL=C
-if [ -n "$(git -C "$source_dir" status --porcelain --untracked-files=normal)" ]; then
-  commit=$(git -C "$source_dir" rev-parse HEAD)
-  echo "the sources differ from commit $commit: checking a release of the commit, made from a clone" >&2
-  git clone -q --no-checkout "$source_dir" "$clone/fiveinarow"
-  git -C "$clone/fiveinarow" checkout -q --detach "$commit"
-  "$clone/fiveinarow/tools/release.sh" "$clone/dist" >"$clone/release.log" 2>&1 ||
-    { tail -n 20 "$clone/release.log" >&2; exit 1; }
-  dist=$clone/dist
-fi
 
-# One trace file a process: the programs it ran, and the processes it began.
+# One trace file a process: the programs it ran, and the processes it began
+# (their numbers as this machine has them, not as the sandbox's own process
+# namespace does).
 status=0
-strace -f -ff --seccomp-bpf -qq -z -e trace=execve,clone,clone3,fork,vfork -e signal=none -o "$trace/pid" \
+strace -f -ff --pidns-translation --seccomp-bpf -qq -z -e trace=execve,clone,clone3,fork,vfork -e signal=none \
+  -o "$trace/pid" \
   "$source_dir/tools/check-release.sh" --work "$work" "$dist" >"$trace/check.log" 2>&1 || status=$?
 cat "$trace/check.log" >&2
 [ "$status" -eq 0 ] || fail "tools/check-release.sh ended with status $status"
 grep -q 'files match a rebuild from its own sources, byte for byte$' "$trace/check.log" ||
   fail "tools/check-release.sh did not say that the files match"
 
+grep -q '^SHA256SUMS.asc\|^no SHA256SUMS.asc' "$trace/check.log" || fail "tools/check-release.sh said nothing of a signature"
 buildinfo=("$dist"/*.buildinfo)
-cmp -- "${buildinfo[0]}" "$work/rebuilt/${buildinfo[0]##*/}" ||
-  fail "the rebuild's build-info differs from the release's: $(diff "${buildinfo[0]}" "$work/rebuilt/${buildinfo[0]##*/}")"
+grep -q "vouched for by commit $(sed -n 's/^Commit: //p' "${buildinfo[0]}") of the clone" "$trace/check.log" ||
+  fail "tools/check-release.sh did not name the clone's commit as what vouches for the sources"
+! grep -q '^note:' "$trace/check.log" || fail "tools/check-release.sh gave notes on its own rebuild"
+cmp -- "${buildinfo[0]}" "$work/rebuild/rebuilt/${buildinfo[0]##*/}" ||
+  fail "the rebuild's build-info differs from the release's: $(diff "${buildinfo[0]}" "$work/rebuild/rebuilt/${buildinfo[0]##*/}")"
 
 # The programs that the rebuild's release.sh and everything it began ran.
 programs=$(awk '
   FNR == 1 { pid = FILENAME; sub(/.*\./, "", pid) }
-  /^(clone3?|v?fork)\(/ && $NF ~ /^[0-9]+$/ { child[$NF] = pid }
+  /^(clone3?|v?fork)\(/ {
+    began = $NF
+    if (match($0, /\/\* [0-9]+ in strace/)) { began = substr($0, RSTART + 3); sub(/ .*/, "", began) }
+    if (began ~ /^[0-9]+$/) child[began] = pid
+  }
   /^execve\("/ { path = $0; sub(/^execve\("/, "", path); sub(/".*/, "", path); ran[pid] = ran[pid] "\n" path
                  if (path ~ /\/tools\/release\.sh$/ && root == "") root = pid }
   END {
@@ -54,8 +57,9 @@ programs=$(awk '
     }
   }' "$trace"/pid.* | grep . | sort -u)
 [ -n "$programs" ] || fail "strace saw no program that the rebuild ran"
-# Not Debian's: the project's own scripts and tools, in the rebuild's sources.
-programs=$(grep -v -e "^$work/sources/" -e '^[^/]' <<<"$programs" || true)
+# Not Debian's: the project's own scripts and tools, in the rebuild's sources
+# (/build/sources/ in the sandbox).
+programs=$(grep -v -e '^/build/sources/' -e '^[^/]' <<<"$programs" || true)
 forms() { local form; for form in "$(realpath -s -- "$1")" "$(realpath -- "$1")"; do echo "$form"; echo "${form#/usr}"; done; }
 owners=$(while read -r program; do forms "$program"; done <<<"$programs" | sort -u |
   xargs -d '\n' dpkg-query -S -- 2>/dev/null | grep -v '^diversion' || true)
@@ -73,5 +77,5 @@ while read -r program; do
   fi
 done <<<"$programs"
 echo "the rebuild ran $(wc -l <<<"$programs") of Debian's programs, of $(sed -n '/^Installed-Build-Depends:/,$p' "${buildinfo[0]}" | grep -c '^ ') packages named" >&2
-[ $failed -ne 0 ] || rm -rf "$trace" "$clone"
+[ $failed -ne 0 ] || rm -rf "$trace"
 exit $failed

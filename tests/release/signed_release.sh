@@ -3,12 +3,19 @@
 # Authenticode key and self-signed certificate (openssl) and an OpenPGP key in
 # a private GNUPGHOME, all in one temporary folder. tools/release.sh makes it
 # into a folder whose path has spaces and that holds an earlier release (the
-# unsigned one in DIST, and an older version's file), which it replaces. Then:
-# osslsigncode verify accepts the program and the installer, gpg --verify
-# accepts SHA256SUMS.asc, the program without its signature is the unsigned
-# release's, and tools/check-release.sh passes on the signed release against
-# the unsigned release's rebuild in REBUILD. No key is printed, copied or
-# left anywhere. The signed release stays in STATE for signed_wine.sh.
+# unsigned one in DIST, and an older version's file), which it replaces, with
+# variables in its environment that must not reach the builds: git's settings
+# (a tar.umask, which would change the source archive), and compiler, packaging
+# and archiver options. Then: osslsigncode verify
+# accepts the program, the uninstaller stored in the installer and the
+# installer, gpg --verify accepts SHA256SUMS.asc, the program without its
+# signature is the unsigned release's, the other files are the unsigned
+# release's (the build-info but for the signed files' checksums), and
+# tools/check-release.sh, told the OpenPGP key with --key,
+# passes on the signed release against the unsigned release's rebuild in
+# REBUILD, having compared the program, uninstaller and installer without
+# their signatures. No key is printed, copied or left anywhere. The signed
+# release stays in STATE for signed_wine.sh, with the certificate.
 # Usage: signed_release.sh SOURCE_DIR DIST REBUILD STATE
 set -euo pipefail
 source_dir=$1 dist=$2 rebuild=$3 state=$4
@@ -35,7 +42,10 @@ secrets=("$(sed -n 2p "$keys/key.pem")" "$(gpg --batch --armor --export-secret-k
 cp "$dist"/* "$signed/"
 echo "an older version's sources" >"$signed/fiveinarow-0.9.0.tar.gz"
 (cd "$signed" && sha256sum fiveinarow-0.9.0.tar.gz >>SHA256SUMS)
+cp "$keys/cert.pem" "$state/cert.pem"  # public: signed_wine.sh verifies the installed files with it
 if ! SIGN_KEY=$keys/key.pem SIGN_CERT=$keys/cert.pem GPG_KEY=$fingerprint \
+     GIT_CONFIG_PARAMETERS="'tar.umask=0077'" CXXFLAGS=-O0 LDFLAGS=-s EMCC_CFLAGS=-O0 \
+     DEB_BUILD_OPTIONS=noopt FIVE_WEB_BUILD_DIR="$state/elsewhere" ZIPOPT=-0 GZIP=-1 \
      "$source_dir/tools/release.sh" "$signed" >"$state/release.log" 2>&1; then
   tail -n 20 "$state/release.log" >&2
   fail "the signed release failed"
@@ -49,7 +59,15 @@ setup=$name-windows-x64-setup.exe zip=$name-windows-x64.zip exe=$name-windows-x6
 mkdir -p "$state/signed-zip" "$state/unsigned-zip"
 unzip -q -d "$state/signed-zip" "$signed/$zip" "$exe"
 unzip -q -d "$state/unsigned-zip" "$dist/$zip" "$exe"
-for file in "$signed/$setup" "$state/signed-zip/$exe"; do
+# The uninstaller, as the installer stores it: the one that the release tool
+# kept when makensis handed it over.
+"$source_dir/tools/release/nsis-blocks.py" "$signed/$setup" "$state/blocks"
+uninstaller=
+for block in "$state/blocks"/*; do
+  cmp -s "$block" "$source_dir/build-release/stage/uninstall.exe" && uninstaller=$block
+done
+[ -n "$uninstaller" ] || fail "the signed installer stores no uninstaller that the release tool kept"
+for file in "$signed/$setup" "$state/signed-zip/$exe" ${uninstaller:+"$uninstaller"}; do
   osslsigncode verify -CAfile "$keys/cert.pem" -in "$file" >"$state/verify.log" 2>&1 ||
     fail "osslsigncode verify does not accept ${file##*/}: $(cat "$state/verify.log")"
 done
@@ -62,17 +80,22 @@ cmp -s "$state/signed-zip/$exe.unsigned" "$state/unsigned-zip/$exe.unsigned" ||
   fail "fiveinarow.exe without its signature is not the unsigned release's"
 cmp -s "$state/signed-zip/$exe" "$state/unsigned-zip/$exe" && fail "fiveinarow.exe is not signed"
 for file in "$dist"/*; do
-  case ${file##*/} in SHA256SUMS | "$setup" | "$zip") ;; *)
+  case ${file##*/} in SHA256SUMS | "$setup" | "$zip" | "$name.buildinfo") ;; *)
     cmp -s "$file" "$signed/${file##*/}" || fail "${file##*/} differs from the unsigned release's" ;;
   esac
 done
-if [ -n "$(git -C "$source_dir" status --porcelain --untracked-files=normal)" ]; then
-  echo "the sources differ from their commit: the signed release is not the commit's, and is not checked against its rebuild" >&2
-elif ! "$source_dir/tools/check-release.sh" --work "$rebuild" "$signed" >"$state/check.log" 2>&1; then
+# The build-info differs from the unsigned one's in the checksums of the two signed files only.
+changed=$( { diff "$dist/$name.buildinfo" "$signed/$name.buildinfo" || true; } | grep '^[<>]' | awk '{ print $1, $NF }' | sort | tr '\n' '|')
+[ "$changed" = "< $setup|< $zip|> $setup|> $zip|" ] ||
+  fail "the signed build-info differs otherwise than in the signed files' checksums: $changed"
+if ! "$source_dir/tools/check-release.sh" --key "$fingerprint" --work "$rebuild" "$signed" >"$state/check.log" 2>&1; then
   cat "$state/check.log" >&2
   fail "tools/check-release.sh does not pass the signed release"
 else
-  grep -q 'compared without its signature' "$state/check.log" || fail "check-release.sh did not see the signatures"
+  for said in "a good signature by the key $fingerprint" "$zip: fiveinarow.exe is signed" \
+      "$setup: uninstall.exe is signed" "$setup is signed"; do
+    grep -qF "$said" "$state/check.log" || fail "check-release.sh did not say '$said': $(cat "$state/check.log")"
+  done
 fi
 
 # No key anywhere: not printed, not in the release or the build, not left

@@ -28,11 +28,14 @@ stop_wine_and_xvfb() {
   [ -z "${xvfb:-}" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; }
 }
 
-# Runs a Windows program and waits until every program it started has ended:
-# an uninstaller hands over to a copy of itself and returns at once.
+# Runs a Windows program, waits until every program it started has ended (an
+# uninstaller may hand over to a copy of itself and return at once), and
+# returns the program's own status, not the wait's.
 wine_wait() {
-  "$SOURCE_DIR/tools/wine-run" "$PREFIX" "$@"
+  local status=0
+  "$SOURCE_DIR/tools/wine-run" "$PREFIX" "$@" || status=$?
   "$wineserver" -w
+  return $status
 }
 
 # A value in Wine's registry, as reg.exe reads it back; empty when absent.
@@ -65,6 +68,16 @@ start_game() {  # program
     return 1
   fi
 }
+# Ends the game that start_game started, and only that: the Windows program
+# runs as a child of the wine-run that the test began (wine execs into it), and
+# other people's games on this machine are left alone. Wine's server ends with
+# the prefix's last program.
+kill_game() {
+  [ -n "${game:-}" ] || return 0
+  kill -KILL "$game" 2>/dev/null || true
+  wait "$game" 2>/dev/null || true
+  game=
+}
 # Closes it as a person does: taskkill without /f sends its window WM_CLOSE,
 # after which the game ends with status 0. Waits a minute at most, and says
 # what taskkill said when the game is still there.
@@ -77,8 +90,7 @@ close_game() {
   done
   if kill -0 "$game" 2>/dev/null; then
     echo "the game did not end within a minute of taskkill, which said: $said" >&2
-    pkill -KILL -f -i 'fiveinarow\.exe' || true
-    wait "$game" 2>/dev/null || true
+    kill_game
     return 1
   fi
   wait "$game" || status=$?
@@ -91,4 +103,38 @@ installation() {
   (cd "$PREFIX/drive_c" && find . -path './users/*/Temp' -prune -o -printf '%p %s\n' | sort)
   reg_value "$uninstall_key" DisplayVersion
   reg_value "$uninstall_key" InstallLocation
+}
+
+# The silent uninstall that the uninstall entry registers (QuietUninstallString),
+# as words for wine-run: the program, then the words after it. Wine quotes the
+# program's path, which has spaces, and joins the words with one space each,
+# which gives the command line back as registered.
+quiet_uninstall() {
+  local quiet program words
+  quiet=$(reg_value "$uninstall_key" QuietUninstallString)
+  [ "$quiet" = '"C:\Program Files\Five in a row\uninstall.exe" /S _?=C:\Program Files\Five in a row' ] ||
+    { echo "QuietUninstallString: $quiet" >&2; return 1; }
+  program=${quiet#\"}
+  program=${program%%\"*}
+  read -ra words <<<"${quiet#\""$program"\" }"
+  printf '%s\n' "$program" "${words[@]}"
+}
+# What is wrong after a silent uninstall that ended with STATUS; nothing when it
+# removed the program. Windows lets a program that runs be moved, not deleted:
+# there the uninstaller moves itself to the user's Temp folder, to be deleted
+# at the next start, and ends with 0, nothing left. Wine refuses to move it,
+# so here the uninstaller takes its other way, as on Windows when Temp is on
+# another drive: its own file and the folder go at the next start, and it ends
+# with 3010 (seen as 194 here, the low 8 bits that a Linux process's status
+# keeps). Read it before any other Wine program: tools/wine-run starts Wine's
+# stopped server with a start of the prefix's Windows, which does what was
+# left to the next start.
+uninstall_outcome() {  # status
+  [ ! -e "$shortcut" ] || echo "the shortcut is left"
+  case $1 in
+    0) [ ! -e "$install_dir" ] || echo "the silent uninstall ended with 0, and left: $(ls -A "$install_dir")" ;;
+    194) [ "$(ls -A "$install_dir" 2>&1)" = uninstall.exe ] ||
+           echo "the silent uninstall ended with 3010 (a restart finishes it), and left: $(ls -A "$install_dir" 2>&1)" ;;
+    *) echo "the silent uninstall ended with status $1, not 0 (or 3010)" ;;
+  esac
 }

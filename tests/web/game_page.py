@@ -7,7 +7,9 @@ import functools
 import http.server
 import json
 import os
+import socket
 import struct
+import sys
 import threading
 import time
 import zlib
@@ -27,12 +29,43 @@ def check(condition, message):
 
 # --- the site, served as any static file server would ---
 class Site:
-    def __init__(self, directory):
+    """The site served on 127.0.0.1 by Python's static file server: over
+    HTTP/1.0, a connection for each file; or, keep_alive, over HTTP/1.1 with
+    connections kept open between requests, as real servers serve a page
+    (the benchmark's loads). Stopped, it closes every connection it had
+    open too."""
+
+    def __init__(self, directory, keep_alive=False):
         class Quiet(http.server.SimpleHTTPRequestHandler):
+            protocol_version = "HTTP/1.1" if keep_alive else "HTTP/1.0"
+
             def log_message(self, *args):
                 pass
-        self.server = http.server.ThreadingHTTPServer(
-            ("127.0.0.1", 0), functools.partial(Quiet, directory=directory))
+
+        class Server(http.server.ThreadingHTTPServer):
+            request_queue_size = 64
+
+            def __init__(self, *args):
+                self.connections = set()
+                self.connections_lock = threading.Lock()
+                super().__init__(*args)
+
+            def process_request(self, request, client_address):
+                with self.connections_lock:
+                    self.connections.add(request)
+                super().process_request(request, client_address)
+
+            def shutdown_request(self, request):
+                with self.connections_lock:
+                    self.connections.discard(request)
+                super().shutdown_request(request)
+
+            def handle_error(self, request, client_address):
+                # A page closed or reloaded while a file was on its way.
+                if not isinstance(sys.exc_info()[1], (ConnectionError, OSError)):
+                    super().handle_error(request, client_address)
+
+        self.server = Server(("127.0.0.1", 0), functools.partial(Quiet, directory=directory))
         self.url = f"http://127.0.0.1:{self.server.server_port}/"
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -40,6 +73,12 @@ class Site:
     def stop(self):
         self.server.shutdown()
         self.server.server_close()
+        with self.server.connections_lock:
+            for connection in self.server.connections:
+                try:
+                    connection.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
         self.thread.join()
 
 

@@ -29,9 +29,7 @@ Prints one line per test and ends with status 1 when any failed.
 
 import json
 import os
-import shutil
 import sys
-import tempfile
 import time
 import traceback
 
@@ -39,6 +37,7 @@ import bidi
 import devtools
 import process_cpu
 import webdriver
+import deploy_test
 import finger_test
 import screens_test
 from game_page import (COMPUTER_WON, ESCAPED, WON, Game, Pictures, Site, TestFailure, check, check_exact_cross,
@@ -89,35 +88,25 @@ def test_won_game(browser, site, pictures):
 
 
 def test_esc_game(browser, site, pictures):
-    game = Game(browser, site)
-    try:
-        game.first_picture_shown(pictures.first)
-        game.escape()  # read at the start of the next turn, which ends the game
-        game.mark(1, 1)
-        time.sleep(0.2)
-        check(game.output() == "", f"output after one move: {game.output()!r}")
-        game.mark_any([(3, 1), (5, 1), (7, 1)])
-        game.check_result("0 VOITTI!\n", ESCAPED)
-        game.check_closed(ESCAPED, lambda: game.page.key("Enter", "Enter", 13, text="\r"))
-    finally:
-        game.close()
-
-
-def test_computer_won_in_words(browser, site, pictures):
-    # The page tells the computer's five from an Esc by asking the board
-    # (BoardHasFive in the program). A five of the computer's own comes at
-    # random and rarely: here the board is made to say it has one, and the
-    # page must then say that the computer won.
-    game = Game(browser, site)
-    try:
-        game.first_picture_shown(pictures.first)
-        game.page.evaluate("Module._BoardHasFive = () => 1")
-        game.escape()
-        game.mark(1, 1)
-        game.mark_any([(3, 1), (5, 1), (7, 1)])
-        game.check_result("0 VOITTI!\n", COMPUTER_WON)
-    finally:
-        game.close()
+    # An Esc game, and the page's words for it. The page tells the computer's
+    # five from an Esc by asking the board (BoardHasFive in the program); a
+    # five of the computer's own comes at random and rarely, so in the second
+    # game the board is made to say it has one.
+    for board_says, outcome in [(None, ESCAPED), ("Module._BoardHasFive = () => 1", COMPUTER_WON)]:
+        game = Game(browser, site)
+        try:
+            game.first_picture_shown(pictures.first)
+            if board_says:
+                game.page.evaluate(board_says)
+            game.escape()  # read at the start of the next turn, which ends the game
+            game.mark(1, 1)
+            time.sleep(0.2)
+            check(game.output() == "", f"output after one move: {game.output()!r}")
+            game.mark_any([(3, 1), (5, 1), (7, 1)])
+            game.check_result("0 VOITTI!\n", outcome)
+            game.check_closed(outcome, lambda: game.page.key("Enter", "Enter", 13, text="\r"))
+        finally:
+            game.close()
 
 
 def test_occupied_cell_and_two_character_key(browser, site, pictures):
@@ -252,37 +241,6 @@ def test_offline_after_first_load(browser, site_dir, pictures):
         game.check_closed(ESCAPED, lambda: game.page.key("Enter", "Enter", 13, text="\r"))
     finally:
         game.close()
-
-
-def test_new_version_served(browser, site_dir, pictures):
-    # A copy of the site, changed while the page is open as a new build would.
-    served = tempfile.mkdtemp(prefix="five-web-site-")
-    shutil.copytree(site_dir, served, dirs_exist_ok=True)
-    site = Site(served)
-    game = Game(browser, site)
-    try:
-        game.first_picture_shown(pictures.first)
-        game.page.wait_for("navigator.serviceWorker.controller !== null", timeout=10)
-        old = game.page.evaluate("caches.keys().then(keys => keys.join(' '))", True)
-        with open(os.path.join(served, "index.html")) as f:
-            page = f.read()
-        with open(os.path.join(served, "index.html"), "w") as f:
-            f.write(page.replace("<title>Five in a row", "<title>Five in a row, the new version"))
-        with open(os.path.join(served, "sw.js")) as f:
-            worker = f.read()
-        with open(os.path.join(served, "sw.js"), "w") as f:
-            f.write(worker.replace("const Cache = 'fiveinarow-", "const Cache = 'fiveinarow-new"))
-        game.page.reload()  # still the old page, from the old worker's cache; the new worker comes
-        game.page.wait_for("caches.keys().then(keys => keys.join(' ').startsWith('fiveinarow-new')"
-                           " && !keys.includes(" + json.dumps(old) + "))", timeout=10, await_promise=True)
-        site.stop()  # and the new version plays offline too
-        game.page.reload()
-        check(game.page.evaluate("document.title.endsWith('the new version')"), "the page is still the old version")
-        game.first_picture_shown(pictures.first)
-        game.mark(1, 1)
-    finally:
-        game.close()
-        shutil.rmtree(served, ignore_errors=True)
 
 
 # Counts the timers that the page sets from now on: the game sets one each
@@ -487,18 +445,18 @@ def test_page_without_newer_interfaces(browser, site, pictures):
 
 TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_and_two_character_key,
          test_full_key_queue, test_press_and_release_in_one_task, test_press_beside_the_canvas,
-         test_game_by_touch_alone, test_offline_after_first_load, test_new_version_served, test_no_2d_context,
+         test_game_by_touch_alone, test_offline_after_first_load, test_no_2d_context,
          test_page_rests_while_waiting, test_page_hygiene, test_held_press_ended_without_its_release,
-         test_computer_won_in_words, test_page_without_newer_interfaces,
-         *screens_test.TESTS, *finger_test.TESTS]
-OWN_SERVER = (test_offline_after_first_load, test_new_version_served)  # given the site's folder
+         test_page_without_newer_interfaces,
+         *screens_test.TESTS, *finger_test.TESTS, *deploy_test.TESTS]
+OWN_SERVER = (test_offline_after_first_load, *deploy_test.TESTS)  # given the site's folder
 # What every engine must do: the first picture, presses and their crosses, an
 # Esc game, keys and the status, a whole game without errors, the page at
 # rest; touch where the driver gives real touch events.
 EVERY_ENGINE = [test_first_picture, test_esc_game, test_won_game, test_occupied_cell_and_two_character_key,
                 test_page_rests_while_waiting, test_held_press_ended_without_its_release, test_game_by_touch_alone,
                 finger_test.test_finger_takes_the_cell_where_it_lifts, finger_test.test_more_fingers_take_nothing,
-                test_page_without_newer_interfaces]
+                test_page_without_newer_interfaces, *deploy_test.TESTS]
 NEEDS_TOUCH = (test_game_by_touch_alone, finger_test.test_finger_takes_the_cell_where_it_lifts,
                finger_test.test_more_fingers_take_nothing)
 NEEDS_SCRIPT_BEFORE_LOAD = (test_page_without_newer_interfaces,)

@@ -26,3 +26,20 @@ IconLayout LayOutIcon(int32_t size) {
   layout.boardTop = (size - layout.BoardHeight()) / 2;
   return layout;
 }
+
+IconLayout LayOutMaskableIcon(int32_t size) {
+  const double centre = size / 2.0, safeRadius = 0.4 * size;
+  // The picture of ever smaller icons, centred, until it fits.
+  IconLayout layout{};
+  for (int32_t inner = size; inner >= 16; inner--) {
+    layout = LayOutIcon(inner);
+    layout.size = size;
+    layout.boardLeft = (size - layout.PictureWidth()) / 2;
+    layout.boardTop = (size - layout.PictureHeight()) / 2;
+    // The picture's corner farthest from the centre.
+    const double x = std::max(centre - layout.boardLeft, layout.boardLeft + layout.PictureWidth() - centre);
+    const double y = std::max(centre - layout.boardTop, layout.boardTop + layout.PictureHeight() - centre);
+    if (x * x + y * y <= safeRadius * safeRadius) break;
+  }
+  return layout;
+}

@@ -40,7 +40,17 @@ struct IconLayout {
   // The board's extent, the lines of the grid included.
   int32_t BoardWidth() const { return Cells * cellWidth + (grid ? lineWidth : 0); }
   int32_t BoardHeight() const { return Cells * cellHeight + (grid ? lineWidth : 0); }
+  // What the picture may cover: the board, and the last cell's lines, which
+  // a mark may reach even where no grid is drawn.
+  int32_t PictureWidth() const { return Cells * cellWidth + lineWidth; }
+  int32_t PictureHeight() const { return Cells * cellHeight + lineWidth; }
 };
 
 // For sizes from 16 up.
 IconLayout LayOutIcon(int32_t size);
+
+// The icon for a mask of any shape (a circle, a rounded square...): the same
+// picture, as large as fits in the central circle of 80 % of the width, which
+// every mask keeps; the black background goes to the edges. From 48 up.
+constexpr int32_t SmallestMaskableIcon = 48;
+IconLayout LayOutMaskableIcon(int32_t size);

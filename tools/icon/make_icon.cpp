@@ -1,7 +1,8 @@
 // Makes the game's icon files at build time:
-//   make_icon png SIZE FILE      one size, as a 16-colour PNG
-//   make_icon svg FILE           the scalable icon
-//   make_icon ico FILE SIZE...   a Windows icon with a PNG of each size
+//   make_icon png SIZE FILE        one size, as a 16-colour PNG
+//   make_icon maskable SIZE FILE   the same for a mask of any shape
+//   make_icon svg FILE             the scalable icon
+//   make_icon ico FILE SIZE...     a Windows icon with a PNG of each size
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,23 +15,25 @@
 
 namespace {
 
-constexpr int32_t SmallestSize = 16, LargestSize = 256;
+constexpr int32_t SmallestSize = 16, LargestSize = 512;
+constexpr int32_t LargestIcoSize = 256;  // the largest that an .ico's entry can name
 constexpr int32_t SvgSize = 256;  // its user units: the geometry of the largest picture
 
 int Usage() {
   fprintf(stderr,
           "usage: make_icon png SIZE FILE\n"
+          "       make_icon maskable SIZE FILE\n"
           "       make_icon svg FILE\n"
           "       make_icon ico FILE SIZE...\n"
-          "SIZE: %d to %d pixels\n",
-          SmallestSize, LargestSize);
+          "SIZE: %d to %d pixels; %d up for maskable, %d at most in an ico\n",
+          SmallestSize, LargestSize, SmallestMaskableIcon, LargestIcoSize);
   return 2;
 }
 
-bool ReadSize(const char* text, int32_t& size) {
+bool ReadSize(const char* text, int32_t& size, int32_t smallest = SmallestSize, int32_t largest = LargestSize) {
   char* end = nullptr;
   const long value = strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || value < SmallestSize || value > LargestSize) return false;
+  if (*text == '\0' || *end != '\0' || value < smallest || value > largest) return false;
   size = int32_t(value);
   return true;
 }
@@ -49,8 +52,8 @@ bool WriteFile(const std::string& path, const void* bytes, size_t count) {
   return true;
 }
 
-std::vector<uint8_t> IconPng(int32_t size, PngColours colours) {
-  return EncodePng(DrawIcon(LayOutIcon(size)), colours);
+std::vector<uint8_t> IconPng(const IconLayout& layout, PngColours colours) {
+  return EncodePng(DrawIcon(layout), colours);
 }
 
 }  // namespace
@@ -59,7 +62,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   int32_t size = 0;
   if (args.size() == 3 && args[0] == "png" && ReadSize(argv[2], size)) {
-    const std::vector<uint8_t> png = IconPng(size, PngColours::Indexed);
+    const std::vector<uint8_t> png = IconPng(LayOutIcon(size), PngColours::Indexed);
+    return WriteFile(args[2], png.data(), png.size()) ? 0 : 1;
+  }
+  if (args.size() == 3 && args[0] == "maskable" && ReadSize(argv[2], size, SmallestMaskableIcon)) {
+    const std::vector<uint8_t> png = IconPng(LayOutMaskableIcon(size), PngColours::Indexed);
     return WriteFile(args[2], png.data(), png.size()) ? 0 : 1;
   }
   if (args.size() == 2 && args[0] == "svg") {
@@ -69,8 +76,8 @@ int main(int argc, char** argv) {
   if (args.size() >= 3 && args[0] == "ico") {
     std::vector<IcoImage> images;
     for (size_t i = 2; i < args.size(); i++) {
-      if (!ReadSize(argv[i + 1], size)) return Usage();
-      images.push_back(IcoImage{size, IconPng(size, PngColours::Rgba)});
+      if (!ReadSize(argv[i + 1], size, SmallestSize, LargestIcoSize)) return Usage();
+      images.push_back(IcoImage{size, IconPng(LayOutIcon(size), PngColours::Rgba)});
     }
     const std::vector<uint8_t> ico = EncodeIco(images);
     return WriteFile(args[1], ico.data(), ico.size()) ? 0 : 1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "checksums.h"
+#include "deflate.h"
 #include "ega_palette.h"
 
 namespace {
@@ -38,25 +39,6 @@ std::vector<uint8_t> FilteredRows(const IndexedImage& image, PngColours colours)
   return rows;
 }
 
-// A zlib stream of stored deflate blocks, each holding at most 65535 bytes.
-std::vector<uint8_t> StoredZlibStream(const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> stream = {0x78, 0x01};  // deflate, 32 KiB window; header check bits
-  size_t at = 0;
-  do {
-    const size_t length = data.size() - at < 65535 ? data.size() - at : 65535;
-    const bool last = at + length == data.size();
-    stream.push_back(last ? 1 : 0);  // BFINAL, and BTYPE 00: stored
-    stream.push_back(uint8_t(length));
-    stream.push_back(uint8_t(length >> 8));
-    stream.push_back(uint8_t(~length));
-    stream.push_back(uint8_t(~length >> 8));
-    stream.insert(stream.end(), data.begin() + long(at), data.begin() + long(at + length));
-    at += length;
-  } while (at < data.size());
-  PutBigEndian32(stream, Adler32(data.data(), data.size()));
-  return stream;
-}
-
 }  // namespace
 
 std::vector<uint8_t> EncodePng(const IndexedImage& image, PngColours colours) {
@@ -75,7 +57,8 @@ std::vector<uint8_t> EncodePng(const IndexedImage& image, PngColours colours) {
     for (const EgaColour& colour : EgaColours) palette.insert(palette.end(), {colour.r, colour.g, colour.b});
     PutChunk(png, "PLTE", palette);
   }
-  PutChunk(png, "IDAT", StoredZlibStream(FilteredRows(image, colours)));
+  const size_t rowBytes = 1 + size_t(image.width) * (colours == PngColours::Indexed ? 1 : 4);
+  PutChunk(png, "IDAT", ZlibStreamOfRows(FilteredRows(image, colours), rowBytes));
   PutChunk(png, "IEND", {});
   return png;
 }

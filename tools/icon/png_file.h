@@ -1,7 +1,6 @@
 #pragma once
-// Writes a picture as a PNG file, without a compression library: the image
-// data goes into "stored" (uncompressed) deflate blocks, which every PNG
-// reader takes.
+// Writes a picture as a PNG file, without a compression library: the rows
+// go unfiltered into deflate.h's stream.
 #include <cstdint>
 #include <vector>
 

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Writes a release's build-info on standard output, in the deb822 form of
-# Debian's .buildinfo files: what the release was made from (its version, the
-# commit and SOURCE_DATE_EPOCH), where (the Debian release, the architecture,
-# the environment that tools/release.sh sets) and with what: the Debian
+# Writes a release's build-info on standard output, in the form of Debian's
+# .buildinfo files (deb-buildinfo(5)): what the release was made from (its
+# version, the commit and SOURCE_DATE_EPOCH), the SHA-256 and size of each of
+# its files, where (the Debian release, the architecture, and the environment
+# that tools/release.sh gives the builds, every other variable being cleared)
+# and with what: the Debian
 # package, at its exact version, of every program that makes the release's
 # files and of every file that goes into them (compilers, linkers and their
 # libraries, the headers and the shared libraries the package's dependencies
 # are worked out from, NSIS's stubs, the archivers, the signing tools).
 # The same machine gives the same text, whenever and wherever.
-# Usage: write-buildinfo.sh VERSION COMMIT LINUX_PROGRAM
+# Usage: write-buildinfo.sh VERSION COMMIT LINUX_PROGRAM FILES
+#   FILES: the folder of the release's files (those of a release's names in it)
 set -euo pipefail
-[ $# -eq 3 ] || { echo "usage: $0 VERSION COMMIT LINUX_PROGRAM" >&2; exit 2; }
-version=$1 commit=$2 program=$3
+[ $# -eq 4 ] || { echo "usage: $0 VERSION COMMIT LINUX_PROGRAM FILES" >&2; exit 2; }
+version=$1 commit=$2 program=$3 files=$4
 : "${SOURCE_DATE_EPOCH:?needs SOURCE_DATE_EPOCH}"
 export LC_ALL=C
 
@@ -29,8 +32,9 @@ add_from() {  # compiler, then what it names with -print-prog-name= or -print-fi
   for what; do paths+=("$("$cc" "$what")"); done
 }
 # The shell and text tools of the scripts (sed writes the read-me, sort and
-# touch give the archives their order and times), the builds and packaging.
-add_programs bash sh sed grep awk find sort touch chmod sha256sum make cmake cpack pkg-config file perl \
+# touch give the archives their order and times; tar and diff compare the
+# sources with their archive), the builds and packaging.
+add_programs bash sh sed grep awk find sort touch chmod sha256sum tar diff make cmake cpack pkg-config file perl \
   dpkg dpkg-shlibdeps dpkg-buildflags dpkg-parsechangelog ldconfig objdump strip gzip zip git makensis \
   osslsigncode gpg
 # The Windows program: the cross compiler, its linker and resource compiler,
@@ -87,15 +91,23 @@ Source: fiveinarow
 Version: $version
 Commit: $commit
 Source-Date-Epoch: $SOURCE_DATE_EPOCH
+Checksums-Sha256:
+EOF
+(cd "$files" && for file in fiveinarow*; do
+  case $file in *.buildinfo) continue ;; esac
+  echo " $(sha256sum <"$file" | cut -d' ' -f1) $(stat -c %s -- "$file") $file"
+done)
+cat <<EOF
 Build-Origin: Debian
 Build-Release: $VERSION_ID ($VERSION_CODENAME)
 Build-Architecture: $(dpkg --print-architecture)
-Build-Environment:
- LC_ALL=C
- PATH=$PATH
- TZ=UTC
- umask 022
 Installed-Build-Depends:
 EOF
 # shellcheck disable=SC2086  # one name a line
 dpkg-query -W -f='${Package} (= ${Version})\n' $packages | sort -u | sed 's/^/ /; $!s/$/,/'
+# Each as deb-buildinfo(5) has it: the name, =, and the value in double quotes
+# with backslashes and double quotes escaped.
+echo "Environment:"
+for var in GIT_CONFIG_GLOBAL GIT_CONFIG_NOSYSTEM LC_ALL PATH SOURCE_DATE_EPOCH TZ; do
+  [ -z "${!var+set}" ] || printf ' %s="%s"\n' "$var" "$(sed 's/[\\"]/\\&/g' <<<"${!var}")"
+done
