@@ -34,6 +34,7 @@ ENGINES = {"chromium": ("headless Chromium", devtools.Browser), "firefox": ("hea
            "webkit": ("WebKitGTK in Xvfb", webdriver.Browser)}
 LOADS = 9            # single cold loads here vary by tens of milliseconds
 LOAD_GOAL_MS = 150
+LOAD_PAUSE_SECONDS = 2
 MOVES = 20           # goal: at least 15
 PRESS_GOAL_MS = 2
 # The audit's performance score in each preset, and the mobile preset's
@@ -83,6 +84,10 @@ def load_to_first_picture(browser, site_dir):
         finally:
             game.close()
             site.stop()
+        # Each load from a browser at rest, as a player's would be: the page
+        # before leaves its worker's install and its cache being written, which
+        # delayed Firefox's next requests by up to 300 ms.
+        time.sleep(LOAD_PAUSE_SECONDS)
     return statistics.median(times), min(times), max(times)
 
 
