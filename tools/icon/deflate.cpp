@@ -1,5 +1,6 @@
 #include "deflate.h"
 
+#include "big_endian.h"
 #include "checksums.h"
 
 namespace {
@@ -76,10 +77,6 @@ size_t MatchLength(const std::vector<uint8_t>& data, size_t at, size_t distance)
   while (length < LongestMatch && at + length < data.size() && data[at + length] == data[at + length - distance])
     length++;
   return length;
-}
-
-void PutBigEndian32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
 }
 
 }  // namespace

@@ -2,15 +2,12 @@
 
 #include <string>
 
+#include "big_endian.h"
 #include "checksums.h"
 #include "deflate.h"
 #include "ega_palette.h"
 
 namespace {
-
-void PutBigEndian32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
-}
 
 void PutChunk(std::vector<uint8_t>& out, const char type[5], const std::vector<uint8_t>& data) {
   PutBigEndian32(out, uint32_t(data.size()));
