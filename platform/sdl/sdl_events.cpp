@@ -104,7 +104,7 @@ void TakeButton(int32_t bit, bool down, int32_t windowX, int32_t windowY, const 
 
 void TakeMotion(const SDL_MouseMotionEvent& motion, const PictureScaling& scaling) {
   int x = motion.x, y = motion.y;
-  if (PointerComesFromX11()) CorrectEdgeMotion(motion.windowID, x, y);
+  CorrectEdgePosition(motion.windowID, x, y);
   SetCursorFromWindow(x, y, scaling);
 }
 
@@ -137,9 +137,11 @@ void TakeInputEvent(const SDL_Event& event, const PictureScaling& scaling) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (PointerComesFromX11()) break;  // X's own events say it
+      if (ButtonsComeFromX11()) break;  // X's own events say it
       const int32_t bit = ButtonBit(event.button.button);
-      if (bit != 0) TakeButton(bit, event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y, scaling);
+      int x = event.button.x, y = event.button.y;
+      CorrectEdgePosition(event.button.windowID, x, y);
+      if (bit != 0) TakeButton(bit, event.type == SDL_MOUSEBUTTONDOWN, x, y, scaling);
       break;
     }
     case SDL_KEYDOWN:
@@ -153,7 +155,12 @@ void TakeInputEvent(const SDL_Event& event, const PictureScaling& scaling) {
   }
 }
 
-void TakeButtonsReleasedElsewhere() {
-  int32_t held = 0;
-  if (HeldButtons() != 0 && X11HeldButtons(held)) TakeButtonsHeld(held);
+void TakeButtonsReleasedElsewhere(const PictureScaling& scaling) {
+  int x, y;
+  int32_t held;
+  if (HeldButtons() == 0 || !X11PointerNow(x, y, held)) return;
+  // While SDL 3 holds the pointer for a press, it drops the first motion
+  // back into the window: X says where the pointer went.
+  if (!ButtonsComeFromX11()) SetCursorFromWindow(x, y, scaling);
+  TakeButtonsHeld(held);
 }

@@ -11,5 +11,6 @@
 // in picture pixels (PicturePixelAt), also left of or above the picture.
 void TakeInputEvent(const SDL_Event& event, const PictureScaling& scaling);
 // Lets go of every button held for the game that X says is up: a release that
-// happened where it could not reach the window.
-void TakeButtonsReleasedElsewhere();
+// happened where it could not reach the window. While a button is held, also
+// takes the cursor from X where SDL's own events bring the buttons.
+void TakeButtonsReleasedElsewhere(const PictureScaling& scaling);

@@ -163,7 +163,7 @@ void TakeWaitingEvents() {
   }
   // Quiet for a while: a good time to ask X about a held button (one round
   // trip), rather than after every batch of events.
-  if (quiet) TakeButtonsReleasedElsewhere();
+  if (quiet) TakeButtonsReleasedElsewhere(PictureInWindow());
 }
 
 WindowPixels PixelsToDraw() {

@@ -7,10 +7,12 @@
 
 namespace {
 
-// The X window and connection whose pointer events are read, once
-// TakePointerFromX11 has switched to them. Window thread only.
+// The X window and connection whose pointer is read, once TakePointerFromX11
+// has switched to them, and whether its button events are read too. Window
+// thread only.
 Display* XDisplay = nullptr;
 ::Window XWindow = 0;
+bool XButtons = false;
 
 // X numbers the buttons 1 left, 2 middle, 3 right; 4 to 7 are wheel steps.
 int32_t XButtonBit(unsigned int xButton) {
@@ -47,7 +49,7 @@ bool OnWindowEdge(uint32_t windowId, int x, int y) {
 // outside the window comes only this way.
 X11PointerEvent PointerEventOf(const XEvent& event) {
   X11PointerEvent pointer;
-  if (event.xany.window != XWindow) return pointer;
+  if (!XButtons || event.xany.window != XWindow) return pointer;
   if (event.type == MotionNotify) {
     pointer.kind = X11PointerEvent::Kind::Motion;
     pointer.x = event.xmotion.x;
@@ -72,13 +74,16 @@ bool TakePointerFromX11(SDL_Window* window) {
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
   XDisplay = info.info.x11.display;
   XWindow = info.info.x11.window;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(XDisplay, XWindow, &attributes)) return true;
+  // Core button events reach this program only where SDL asked for them;
+  // SDL 3 asks the input extension instead, which then takes them all.
+  XButtons = (attributes.your_event_mask & ButtonPressMask) != 0;
+  if (!XButtons) return true;
   // SDL follows motion through the input extension, which reports no motion
   // outside the window; ask for the core motion events while a button is held
   // as well, beside whatever SDL asked for.
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(XDisplay, XWindow, &attributes)) {
-    XSelectInput(XDisplay, XWindow, attributes.your_event_mask | ButtonMotionMask);
-  }
+  XSelectInput(XDisplay, XWindow, attributes.your_event_mask | ButtonMotionMask);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   // SDL's own grab while a button is held is taken and let go on this thread,
   // behind the real input: a press beside the window just after a click in it
@@ -88,21 +93,24 @@ bool TakePointerFromX11(SDL_Window* window) {
   return true;
 }
 
-bool PointerComesFromX11() { return XWindow != 0; }
+bool ButtonsComeFromX11() { return XButtons; }
 
 X11PointerEvent ReadX11PointerEvent(const SDL_SysWMmsg& message) {
   if (XWindow == 0 || message.subsystem != SDL_SYSWM_X11) return X11PointerEvent{};
   return PointerEventOf(message.msg.x11.event);
 }
 
-void CorrectEdgeMotion(uint32_t windowId, int& x, int& y) {
+void CorrectEdgePosition(uint32_t windowId, int& x, int& y) {
+  if (XDisplay == nullptr || !OnWindowEdge(windowId, x, y)) return;
+  int queriedX, queriedY;
   unsigned int state;
-  if (OnWindowEdge(windowId, x, y)) QueryPointer(x, y, state);
+  if (!QueryPointer(queriedX, queriedY, state)) return;
+  x = queriedX;
+  y = queriedY;
 }
 
-bool X11HeldButtons(int32_t& held) {
+bool X11PointerNow(int& x, int& y, int32_t& held) {
   if (XDisplay == nullptr) return false;
-  int x, y;
   unsigned int state;
   if (!QueryPointer(x, y, state)) return false;
   held = XHeldButtons(state);

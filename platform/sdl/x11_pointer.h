@@ -1,21 +1,27 @@
 #pragma once
-// The pointer of an SDL window on X read from X's own events, where SDL was
-// built with X (x11_pointer.cpp); elsewhere nothing of it (x11_pointer_none.cpp)
+// The pointer of an SDL window on X read from X itself, where SDL was built
+// with X (x11_pointer.cpp); elsewhere nothing of it (x11_pointer_none.cpp)
 // and SDL's own mouse events serve. It only reads X and reports what happened;
 // sdl_events.cpp hands that to the input state. Window thread only.
 #include <SDL.h>
 
 #include <cstdint>
 
-// From now on takes the buttons from X's own events for this window rather
-// than from SDL's, asks X where the pointer is when SDL puts it on the
-// window's edge, and turns off SDL's own pointer grab. That grab is taken and
-// let go behind the real input: a press just beside the window after a click
-// in it came to the window on its edge, and its release went elsewhere,
-// leaving the button held and the next press ignored. False when the window
-// is not an X window.
+// Reads the window's pointer from X from now on, where the window is an X
+// window: where SDL puts the pointer on the window's edge, X says where it is
+// (CorrectEdgePosition), and X says which buttons are held (X11HeldButtons).
+//
+// The buttons too come from X's own events where SDL takes X's core button
+// events, as SDL 2 does: then SDL's own pointer grab is turned off. That grab
+// is taken and let go behind the real input: a press just beside the window
+// after a click in it came to the window on its edge, and its release went
+// elsewhere, leaving the button held and the next press ignored. SDL 3's
+// SDL 2 layer takes the buttons through the input extension instead, and X
+// then sends this program no core button events at all: there SDL's own
+// button events and its own grab serve, and X only corrects the positions.
+// False when the window is not an X window.
 bool TakePointerFromX11(SDL_Window* window);
-bool PointerComesFromX11();
+bool ButtonsComeFromX11();
 
 // What one of the window's X events says of the pointer, in window pixels
 // (also beyond the window's edges: X passes the pointer to the window from a
@@ -29,7 +35,9 @@ struct X11PointerEvent {
 };
 X11PointerEvent ReadX11PointerEvent(const SDL_SysWMmsg& message);
 // SDL puts a pointer that is outside the window onto the window's edge (when
-// the pointer leaves, or moves while a button is held); X says where it is.
-void CorrectEdgeMotion(uint32_t windowId, int& x, int& y);
-// The buttons X says are held now; false when it cannot say.
-bool X11HeldButtons(int32_t& held);
+// the pointer leaves, or moves or is let go while a button is held); X says
+// where it is. Unchanged where X cannot say.
+void CorrectEdgePosition(uint32_t windowId, int& x, int& y);
+// Where X says the pointer is now, in window pixels, and the buttons it says
+// are held; false when it cannot say.
+bool X11PointerNow(int& x, int& y, int32_t& held);

@@ -2,7 +2,7 @@
 #include "x11_pointer.h"
 
 bool TakePointerFromX11(SDL_Window*) { return false; }
-bool PointerComesFromX11() { return false; }
+bool ButtonsComeFromX11() { return false; }
 X11PointerEvent ReadX11PointerEvent(const SDL_SysWMmsg&) { return X11PointerEvent{}; }
-void CorrectEdgeMotion(uint32_t, int&, int&) {}
-bool X11HeldButtons(int32_t&) { return false; }
+void CorrectEdgePosition(uint32_t, int&, int&) {}
+bool X11PointerNow(int&, int&, int32_t&) { return false; }
