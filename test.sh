@@ -7,8 +7,10 @@
 # cross-thread and window tests under ThreadSanitizer; and a clang build,
 # warnings as errors too and without the X pointer code (as where SDL has no
 # X), that runs the unit tests and the libFuzzer targets: their kept corpora,
-# then a short fuzz run of each. Then the web site, played in headless
-# Chromium, headless Firefox ESR and WebKitGTK, and audited by Lighthouse.
+# then a short fuzz run of each. Then the window's and the game's tests in
+# fresh roots of Debian 13 and Debian unstable. Then the web site, played in
+# headless Chromium, headless Firefox ESR and WebKitGTK, and audited by
+# Lighthouse.
 # Last, as it changes the machine, the Debian package: made by
 # tools/build-deb.sh, checked by lintian, installed, played and removed
 # again. Then the release that tools/release.sh makes: its files, versions
@@ -52,6 +54,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   run_build build-tsan 'threads|window' -DCMAKE_BUILD_TYPE=Debug -DFIVE_SANITIZE=thread
 run_build build-fuzz "unit|fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFIVE_X11=OFF
+
+# The window's and the game's tests once more, built in fresh roots of Debian
+# 13 (a real SDL 2) and of Debian unstable (SDL 3's SDL 2 layer, as Fedora,
+# Arch and Flatpak have it), made by mmdebstrap.
+echo "== distributions" >&2
+tests/distributions/run.sh build-distros trixie sid
 
 # The web site, built with emscripten and played in headless Chromium,
 # headless Firefox ESR and WebKitGTK in Xvfb (the expected pictures are drawn

@@ -32,9 +32,12 @@ check_release=("${release[@]}" bubblewrap gpgv python3)
 # A Wayland desktop for the window tests: weston, and the title bar that SDL
 # draws there through libdecor.
 wayland_test=(weston libdecor-0-plugin-1-cairo)
+# The window's tests on other Debian releases: their roots made by
+# mmdebstrap and entered with bubblewrap.
+distributions_test=(mmdebstrap bubblewrap)
 test=("${play[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xdotool x11-utils libxtst-dev valgrind "${windows_test[@]}" "${wayland_test[@]}"
-      "${deb_test[@]}" "${web_test[@]}" "${check_release[@]}"
+      "${deb_test[@]}" "${web_test[@]}" "${check_release[@]}" "${distributions_test[@]}"
       openssl strace)  # the release's tests: a throwaway certificate, the tools a rebuild runs
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;
