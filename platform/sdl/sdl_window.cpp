@@ -5,17 +5,24 @@
 // thread).
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "console.h"
 #include "screen.h"
 #include "sdl_events.h"
+#include "sdl_window.h"
 #include "window_backend.h"
 #include "window_frame.h"
+#include "window_graph.h"
 #include "window_thread.h"
+#include "wayland_watch.h"
+#include "x11_display.h"
 #include "x11_pointer.h"
 
 namespace {
@@ -25,49 +32,89 @@ constexpr char Caption[] = "Graph window application";
 // Registered before the window is reported open and never changed after.
 Uint32 WakeUpEvent = 0;
 
+constexpr char DisplayLost[] = "Error: The display went away: the window system closed the connection";
+
 // --- window's thread ---
 SDL_Window* Window = nullptr;
+// Set once the window is open and shown. Read by the game's thread too.
+std::atomic<bool> WindowShown{false};
 // The surface that the last ShowFrame drew into; a new one holds nothing yet.
 SDL_Surface* DrawnSurface = nullptr;
 
-// The video backends SDL may try: only those whose display the environment
-// names. Left to itself SDL would fall back to an invisible off-screen window
-// when there is no display, and would complain on standard error while
-// looking for one.
-std::string NamedVideoDrivers() {
+// The video backends SDL may try: the user's own choice, or else only those
+// whose display the environment names. Left to itself SDL would fall back to
+// an invisible off-screen window when there is no display, and would complain
+// on standard error while looking for one.
+std::string VideoDrivers() {
   const auto named = [](const char* variable) {
     const char* value = getenv(variable);
     return value != nullptr && *value != '\0';
   };
+  if (named("SDL_VIDEODRIVER")) return getenv("SDL_VIDEODRIVER");
   std::string drivers;
   if (named("DISPLAY")) drivers = "x11";
   if (named("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
   return drivers;
 }
 
+// Where standard error went while QuietStandardError holds it, so that a
+// failure report still reaches it; -1 when it is not held.
+std::atomic<int> HeldStandardError{-1};
+
 // Keeps whatever SDL or the window system say while connecting off standard
 // error, which belongs to the program's own failure report. The game thread
 // waits in InitGraph meanwhile, so nothing of the program's is lost.
 class QuietStandardError {
  public:
-  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+  QuietStandardError() {
+    HeldStandardError = dup(STDERR_FILENO);
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null >= 0 && null != STDERR_FILENO) {
       dup2(null, STDERR_FILENO);
       close(null);
     }
   }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
+  ~QuietStandardError() { GiveBack(); }
   QuietStandardError(const QuietStandardError&) = delete;
   QuietStandardError& operator=(const QuietStandardError&) = delete;
 
- private:
-  int saved_;
+  static void GiveBack() {
+    const int held = HeldStandardError.exchange(-1);
+    if (held < 0) return;
+    dup2(held, STDERR_FILENO);
+    close(held);
+  }
 };
+
+// Ctrl+C and SIGTERM end the program at once, whatever any thread is doing,
+// even while the window opens. SDL's own handlers would only note the signal
+// for the window's thread to see later.
+void EndOnSignal(int) { _exit(0); }
+
+void EndOnSignals() {
+  struct sigaction action{};
+  action.sa_handler = EndOnSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+// SDL 2.26 crashes in SDL_Init when the Wayland compositor goes meanwhile.
+// While the window opens, a crash as the compositor goes is that going (a
+// compositor that is ending may close SDL's connection a moment before this
+// program's own); any other crash stays a crash, half a second later (the
+// handler is reset as it is entered, and the faulting access made again).
+void EndIfTheCompositorWent(int) {
+  if (WaylandCompositorGone(500)) EndOnLostDisplay();
+}
+
+void SayCrashesOfALostCompositor(bool on) {
+  struct sigaction action{};
+  action.sa_handler = on ? EndIfTheCompositorWent : SIG_DFL;
+  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGSEGV, &action, nullptr);
+}
 
 void IgnoreLogMessage(void*, int, SDL_LogPriority, const char*) {}
 
@@ -77,10 +124,11 @@ bool ScreenHoldsWindow() {
   return desktop.w >= ScreenWidth && desktop.h >= ScreenHeight;
 }
 
-bool CreateSdlWindow(const std::string& drivers) {
-  QuietStandardError quiet;
+bool CreateAndShowSdlWindow(const std::string& drivers) {
   SDL_LogSetOutputFunction(IgnoreLogMessage, nullptr);
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  EndOnLostX11Connection();
   // A press that gives the window the focus is a press in the window like
   // any other; SDL would drop one that comes within 10 ms of the focus.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -105,12 +153,24 @@ bool CreateSdlWindow(const std::string& drivers) {
     SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight);
     TakePointerFromX11(Window);
     WakeUpEvent = SDL_RegisterEvents(1);
-    if (WakeUpEvent != Uint32(-1) && ShowFrame()) return true;
+    if (WakeUpEvent != Uint32(-1) && ShowFrame()) return WindowShown = true;
     SDL_DestroyWindow(Window);
     Window = nullptr;
   }
-  SDL_Quit();  // also gives the signals their default handling back
+  SDL_Quit();
   return false;
+}
+
+// Opens the window with what SDL and the window system say kept off
+// standard error, and any crash of a compositor's going said as such.
+bool CreateSdlWindow(const std::string& drivers) {
+  QuietStandardError quiet;
+  WatchWaylandCompositor();
+  SayCrashesOfALostCompositor(true);
+  const bool shown = CreateAndShowSdlWindow(drivers);
+  SayCrashesOfALostCompositor(false);
+  StopWatchingWaylandCompositor();
+  return shown;
 }
 
 void TakeWindowEvent(const SDL_WindowEvent& event) {
@@ -132,19 +192,31 @@ void TakeWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
-// SDL's handlers for SIGINT and SIGTERM only note the signal; the quit event
-// is made the next time this thread looks for events. Looking at least this
-// often keeps Ctrl+C prompt even when the signal went to the game's thread.
-constexpr int SignalCheckMs = 50;
+// How long the window's thread waits for events before it looks again
+// without any: a held button is then checked against X (a release that came
+// where the window could not hear it).
+constexpr int QuietCheckMs = 50;
 
 }  // namespace
 
 bool OpenNativeWindow() {
-  const std::string drivers = NamedVideoDrivers();
+  EndOnSignals();
+  const std::string drivers = VideoDrivers();
   return !drivers.empty() && CreateSdlWindow(drivers);  // no display: the first drawing call reports it
 }
 
-void WaitForEvents() { SDL_WaitEventTimeout(nullptr, SignalCheckMs); }
+void CheckWindowSystemWhileOpening() {
+  if (WaylandCompositorGone()) EndOnLostDisplay();
+}
+
+void EndOnLostDisplay() {
+  QuietStandardError::GiveBack();
+  if (!WindowShown) EndNotInGraphicsMode();
+  WriteStandardErrorLine(DisplayLost);
+  EndProgramAtOnce(1);
+}
+
+void WaitForEvents() { SDL_WaitEventTimeout(nullptr, QuietCheckMs); }
 
 void TakeWaitingEvents() {
   SDL_Event event;
@@ -153,8 +225,8 @@ void TakeWaitingEvents() {
     quiet = false;
     if (event.type == WakeUpEvent) {
       TakeWakeUp();
-    } else if (event.type == SDL_QUIT) {  // SDL's word for Ctrl+C or SIGTERM
-      EndProgramAtOnce(0);
+    } else if (event.type == SDL_QUIT) {  // the window system has gone (signals end the program themselves)
+      EndOnLostDisplay();
     } else if (event.type == SDL_WINDOWEVENT) {
       TakeWindowEvent(event.window);
     } else {

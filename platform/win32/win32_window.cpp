@@ -229,6 +229,9 @@ bool OpenNativeWindow() {
   return true;
 }
 
+// Windows itself does not go away while a window opens.
+void CheckWindowSystemWhileOpening() {}
+
 // Waits for messages; every one that waits then is one batch. Under Wine a
 // press and its release that X handed over together are mostly both there by
 // the time the press's batch ends, though the release is at times not yet

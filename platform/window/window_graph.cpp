@@ -6,6 +6,7 @@
 #include "graph.h"
 #include "screen.h"
 #include "window_backend.h"
+#include "window_graph.h"
 
 namespace {
 
@@ -25,11 +26,13 @@ void InitGraph(int16_t, int16_t, const char*) {
   WindowOpen = OpenWindow();
 }
 
+void EndNotInGraphicsMode() {
+  WriteStandardErrorLine(NotInGraphicsMode);
+  EndProgramAtOnce(1);
+}
+
 const Canvas& AcquireScreen() {
-  if (!WindowOpen) {
-    WriteStandardErrorLine(NotInGraphicsMode);
-    EndProgramAtOnce(1);
-  }
+  if (!WindowOpen) EndNotInGraphicsMode();
   return LockFrameForDrawing();
 }
 

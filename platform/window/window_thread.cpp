@@ -67,7 +67,9 @@ bool OpenWindow() {
     return false;
   }
   std::unique_lock<std::mutex> lock(StartMutex);
-  StartReported.wait(lock, [] { return StartDone; });
+  while (!StartReported.wait_for(lock, std::chrono::milliseconds(50), [] { return StartDone; })) {
+    CheckWindowSystemWhileOpening();
+  }
   if (StartSucceeded) atexit(StopWindowThreadAtExit);
   return StartSucceeded;
 }

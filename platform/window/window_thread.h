@@ -19,6 +19,10 @@ void TakeWakeUp();
 // Opens the window, black, and shows it (ShowFrame); false when no window can
 // be had (no desktop, a screen smaller than 640 x 480).
 bool OpenNativeWindow();
+// Called now and then on the game's thread while the window opens: ends the
+// program at once if the window system has gone meanwhile, where its own
+// code would wait for it for ever.
+void CheckWindowSystemWhileOpening();
 // Waits until events wait, or the window system's own time to look again
 // has come.
 void WaitForEvents();

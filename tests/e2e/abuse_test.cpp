@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "no_display.h"
 #include "game_session.h"
 #include "window_driver.h"
+#include "weston_server.h"
 #include "window_expectations.h"
 #include "xvfb_server.h"
 
@@ -380,6 +382,97 @@ INSTANTIATE_TEST_SUITE_P(Stages, EndAtStage, testing::ValuesIn(EndCases),
                          [](const testing::TestParamInfo<EndCase>& endCase) {
                            return std::string(endCase.param.name);
                          });
+
+// --- the display going away ---
+
+// The X server ending (in the "wayland." copies, the compositor), or the
+// program signalled, at moments of its start and in the middle of a game.
+// Either way it ends within two seconds. When the display went, it says so
+// in one line of its own and ends with status 1: while the window is still
+// opening, as a window that could not be opened.
+enum class Blow { DisplayGoes, Sigterm };
+
+struct LossCase {
+  const char* name;
+  int afterStartMs;  // -1: once a move has been made
+  Blow blow;
+};
+
+class LostDisplay : public Abuse, public testing::WithParamInterface<LossCase> {
+ protected:
+  // The game on a display of its own, not waited for.
+  void Launch() {
+    ChildSpec launch = program_.launch;
+    xvfb_ = std::make_unique<XvfbServer>(1024, 768);
+    if (OnWayland()) {
+      weston_ = std::make_unique<WestonServer>(xvfb_->Display(), 1024, 768);
+      launch.environment.emplace_back("WAYLAND_DISPLAY", weston_->WaylandDisplay());
+      launch.environment.emplace_back("XDG_RUNTIME_DIR", weston_->RuntimeDirectory());
+      launch.unsetEnvironment.push_back("DISPLAY");
+    } else {
+      launch.environment.emplace_back("DISPLAY", xvfb_->Display());
+      launch.unsetEnvironment.push_back("WAYLAND_DISPLAY");
+    }
+    game_ = std::make_unique<ChildProcess>(launch);
+  }
+
+  // The window driver goes first: its own connection would end the test.
+  void TakeTheDisplayAway() {
+    if (OnWayland()) {
+      weston_.reset();
+    } else {
+      window_.reset();
+      xvfb_.reset();
+    }
+  }
+};
+
+TEST_P(LostDisplay, EndsTheProgramAtOnceAsItSays) {
+  const LossCase& loss = GetParam();
+  if (loss.afterStartMs < 0) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(MoveOnEmptyCell()) << missedMove_;
+  } else {
+    Launch();
+    Pause(loss.afterStartMs);
+  }
+  if (loss.blow == Blow::Sigterm) {
+    game_->SendSignal(SIGTERM);
+  } else {
+    TakeTheDisplayAway();
+  }
+  const ChildResult result = game_->Wait(2000);
+  ASSERT_FALSE(result.timedOut) << "still running 2 s later; " << Describe(result);
+  EXPECT_EQ(result.standardOutput, "");
+  if (loss.blow == Blow::Sigterm) {
+    // Straight after the start the signal can come before the program has
+    // taken it over: then it ends as SIGTERM ends any program.
+    EXPECT_TRUE((result.exited && result.exitStatus == 0) || (result.signalled && result.signal == SIGTERM))
+        << Describe(result);
+    EXPECT_EQ(result.standardError, "");
+    return;
+  }
+  ASSERT_TRUE(result.exited) << Describe(result);
+  EXPECT_EQ(result.exitStatus, 1);
+  if (loss.afterStartMs < 0) {
+    EXPECT_EQ(result.standardError, DisplayWentAway);
+  } else {
+    EXPECT_TRUE(result.standardError == DisplayWentAway || result.standardError == NotInGraphicsMode)
+        << result.standardError;
+  }
+}
+
+const LossCase LossCases[] = {
+    {"DisplayGoes5MsAfterTheStart", 5, Blow::DisplayGoes},
+    {"DisplayGoes20MsAfterTheStart", 20, Blow::DisplayGoes},
+    {"DisplayGoes50MsAfterTheStart", 50, Blow::DisplayGoes},
+    {"DisplayGoesMidGame", -1, Blow::DisplayGoes},
+    {"Sigterm5MsAfterTheStart", 5, Blow::Sigterm},
+    {"Sigterm20MsAfterTheStart", 20, Blow::Sigterm},
+    {"Sigterm50MsAfterTheStart", 50, Blow::Sigterm},
+};
+INSTANTIATE_TEST_SUITE_P(Moments, LostDisplay, testing::ValuesIn(LossCases),
+                         [](const testing::TestParamInfo<LossCase>& loss) { return std::string(loss.param.name); });
 
 // --- no window to be had ---
 

@@ -11,6 +11,8 @@
 constexpr char Caption[] = "Graph window application";
 constexpr char NotInGraphicsMode[] =
     "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)\n";
+// What the Linux program writes when its X server or Wayland compositor goes.
+constexpr char DisplayWentAway[] = "Error: The display went away: the window system closed the connection\n";
 constexpr int StartMs = 15000;  // generous: sanitizer builds start slowly
 constexpr int DefaultAnswerMs = 5000;
 

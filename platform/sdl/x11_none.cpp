@@ -1,5 +1,9 @@
-// Where SDL has no X: its own mouse events are all there is.
+// Where SDL has no X: its own mouse events are all there is, and SDL sees
+// its window system go.
+#include "x11_display.h"
 #include "x11_pointer.h"
+
+void EndOnLostX11Connection() {}
 
 bool TakePointerFromX11(SDL_Window*) { return false; }
 bool ButtonsComeFromX11() { return false; }
