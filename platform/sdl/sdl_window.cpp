@@ -16,6 +16,7 @@
 #include "console.h"
 #include "screen.h"
 #include "sdl_events.h"
+#include "sdl_icon.h"
 #include "sdl_window.h"
 #include "window_backend.h"
 #include "window_frame.h"
@@ -151,6 +152,7 @@ bool CreateAndShowSdlWindow(const std::string& drivers) {
   }
   if (Window != nullptr) {
     SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight);
+    GiveWindowItsIcon(Window);
     TakePointerFromX11(Window);
     WakeUpEvent = SDL_RegisterEvents(1);
     if (WakeUpEvent != Uint32(-1) && ShowFrame()) return WindowShown = true;

@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "no_display.h"
+#include "png_reader.h"
 #include "probe_session.h"
 #include "thread_run_time.h"
 #include "window_driver.h"
@@ -77,6 +78,30 @@ TEST_F(WindowTest, OpensOneWindowWithItsCaptionAndA640By480DrawingArea) {
   EXPECT_EQ(window_->Caption(), Caption);
   EXPECT_EQ(window_->Width(), Width);
   EXPECT_EQ(window_->Height(), Height);
+}
+
+// A window manager shows the game's own icon, not its default: the window
+// carries the same picture, pixel for pixel, as the 64 x 64 icon file that
+// the menu shows.
+TEST_F(WindowTest, CarriesTheGamesIconForTheWindowManager) {
+  DecodedPng file;
+  std::string error;
+  ASSERT_TRUE(DecodePng(ReadWholeFile(FIVE_BINARY_DIR "/packaging/icons/64x64/fiveinarow.png"), file, error))
+      << error;
+  const std::vector<uint32_t> icon = window_->Property32("_NET_WM_ICON");
+  ASSERT_GE(icon.size(), 2u) << "no _NET_WM_ICON";
+  ASSERT_EQ(icon[0], uint32_t(file.width));
+  ASSERT_EQ(icon[1], uint32_t(file.height));
+  ASSERT_EQ(icon.size(), 2 + size_t(file.width) * size_t(file.height));
+  int differing = 0;
+  for (int32_t y = 0; y < file.height; y++) {
+    for (int32_t x = 0; x < file.width; x++) {
+      const PngRgba& want = file.At(x, y);
+      const uint32_t argb = uint32_t(want.a) << 24 | uint32_t(want.r) << 16 | uint32_t(want.g) << 8 | want.b;
+      differing += icon[2 + size_t(y) * size_t(file.width) + size_t(x)] != argb;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "pixels of the window's icon unlike the icon file's";
 }
 
 TEST_F(WindowTest, ShowsTheFirstPictureOfAGameAsDrawn) {

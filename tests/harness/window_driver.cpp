@@ -163,6 +163,24 @@ std::vector<std::string> WindowDriver::ShownCaptions() {
 
 std::string WindowDriver::Caption() { return x_->NameOf(x_->window); }
 
+std::vector<uint32_t> WindowDriver::Property32(const std::string& name) {
+  std::vector<uint32_t> items;
+  const Atom property = XInternAtom(x_->display, name.c_str(), False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(x_->display, x_->window, property, 0, 1 << 20, False, AnyPropertyType, &type, &format,
+                         &count, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    // Xlib hands 32-bit items over as longs.
+    const long* values = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; i < count; i++) items.push_back(uint32_t(values[i]));
+  }
+  if (data != nullptr) XFree(data);
+  return items;
+}
+
 void WindowDriver::NarrowTo(int left, int top, int width, int height) {
   x_->areaLeft = left;
   x_->areaTop = top;

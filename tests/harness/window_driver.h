@@ -49,6 +49,9 @@ class WindowDriver {
 
   // --- of the window found ---
   std::string Caption();
+  // The 32-bit items of one of its properties (such as _NET_WM_ICON); empty
+  // when it has none of that name.
+  std::vector<uint32_t> Property32(const std::string& name);
   int Width();   // of the drawing area, in screen pixels
   int Height();
   RgbImage Capture();        // the whole drawing area; empty when it cannot be read

@@ -134,6 +134,8 @@ TEST_F(MakeIcon, RefusesWhatItCannotMake) {
       {"ico", Path("none.ico")},
       {"ico", Path("bad.ico"), "16", "1000"},
       {"ico", Path("large.ico"), "16", "512"},  // an .ico names 256 at most
+      {"indices", "64"},
+      {"indices", "8", Path("small.cpp")},
       {"bmp", "32", Path("a.bmp")},
   };
   for (const std::vector<std::string>& arguments : refused) {

@@ -3,6 +3,7 @@
 //   make_icon maskable SIZE FILE   the same for a mask of any shape
 //   make_icon svg FILE             the scalable icon
 //   make_icon ico FILE SIZE...     a Windows icon with a PNG of each size
+//   make_icon indices SIZE FILE    one size as C++ source: the window's own icon
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,6 +26,7 @@ int Usage() {
           "       make_icon maskable SIZE FILE\n"
           "       make_icon svg FILE\n"
           "       make_icon ico FILE SIZE...\n"
+          "       make_icon indices SIZE FILE\n"
           "SIZE: %d to %d pixels; %d up for maskable, %d at most in an ico\n",
           SmallestSize, LargestSize, SmallestMaskableIcon, LargestIcoSize);
   return 2;
@@ -56,6 +58,24 @@ std::vector<uint8_t> IconPng(const IconLayout& layout, PngColours colours) {
   return EncodePng(DrawIcon(layout), colours);
 }
 
+// The icon's palette indices as the definitions that window_icon.h declares,
+// one row of the picture a line.
+std::string IconIndicesSource(const IndexedImage& icon) {
+  std::string source =
+      "// Made by make_icon: the game's icon as the window shows it, one palette index a pixel.\n"
+      "#include \"window_icon.h\"\n\n"
+      "const int32_t WindowIconSize = " + std::to_string(icon.width) + ";\n"
+      "const uint8_t WindowIconIndices[] = {\n";
+  for (int32_t y = 0; y < icon.height; y++) {
+    source += "   ";
+    for (int32_t x = 0; x < icon.width; x++) {
+      source += " " + std::to_string(icon.pixels[size_t(y) * size_t(icon.width) + size_t(x)]) + ",";
+    }
+    source += "\n";
+  }
+  return source + "};\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +88,10 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "maskable" && ReadSize(argv[2], size, SmallestMaskableIcon)) {
     const std::vector<uint8_t> png = IconPng(LayOutMaskableIcon(size), PngColours::Indexed);
     return WriteFile(args[2], png.data(), png.size()) ? 0 : 1;
+  }
+  if (args.size() == 3 && args[0] == "indices" && ReadSize(argv[2], size)) {
+    const std::string source = IconIndicesSource(DrawIcon(LayOutIcon(size)));
+    return WriteFile(args[2], source.data(), source.size()) ? 0 : 1;
   }
   if (args.size() == 2 && args[0] == "svg") {
     const std::string svg = IconSvg(LayOutIcon(SvgSize));
