@@ -3,11 +3,10 @@
 # cross-built with MinGW-w64 with warnings as errors, and its tests run under
 # Wine. Then a normal build with warnings as errors (with one scripted game
 # under Valgrind), whose window tests also play the Windows program under Wine;
-# the same tests under AddressSanitizer + UndefinedBehaviorSanitizer; the
-# cross-thread and window tests under ThreadSanitizer; and a clang build,
-# warnings as errors too and without the X pointer code (as where SDL has no
-# X), that runs the unit tests and the libFuzzer targets: their kept corpora,
-# then a short fuzz run of each. Then the window's and the game's tests in
+# the same tests under AddressSanitizer + UndefinedBehaviorSanitizer; and a
+# clang build, warnings as errors too and without the X pointer code (as where
+# SDL has no X), that runs the unit tests and the libFuzzer targets: their
+# kept corpora, then a short fuzz run of each. Then the window's and the game's tests in
 # fresh roots of Debian 13 and Debian unstable. Then the web site, played in
 # headless Chromium, headless Firefox ESR and WebKitGTK, and audited by
 # Lighthouse.
@@ -51,8 +50,6 @@ ctest --test-dir build-windows --output-on-failure -j"$jobs"
 run_build build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIVE_WINDOWS_PROGRAM="$PWD/build-windows/fiveinarow.exe"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_build build-asan "" -DCMAKE_BUILD_TYPE=Debug -DFIVE_SANITIZE=address
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  run_build build-tsan 'threads|window' -DCMAKE_BUILD_TYPE=Debug -DFIVE_SANITIZE=thread
 run_build build-fuzz "unit|fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFIVE_X11=OFF
 
 # The window's and the game's tests once more, built in fresh roots of Debian

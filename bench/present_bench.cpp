@@ -64,7 +64,7 @@ void PresentChangesAfterMove(benchmark::State& state) {
   for (auto _ : state) {
     // The window copies the frame out under its lock, then compares the copy.
     memcpy(copy.data(), (forward ? frames.after : frames.before).data(), copy.size());
-    const PictureChanges changes = TakeChanges(copy.data(), shown.data());
+    const PictureChanges changes = CopyChanges(copy.data(), shown.data());
     for (int i = 0; i < changes.count; ++i) {
       EnlargePicture(shown.data(), surface.pixels.data(), size_t(surface.width), surface.scaling, Colours,
                      changes.areas[i]);

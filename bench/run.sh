@@ -20,11 +20,11 @@ quietly() {  # runs a command, showing its output only when it fails
 
 echo "Building in $dir (Release) ..." >&2
 quietly cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DFIVE_BENCH=ON -DFIVE_TESTS=ON -DFIVE_WERROR=ON
-quietly cmake --build "$dir" -j"$jobs" --target draw_board_bench frame_lock_bench check_win_bench present_bench \
+quietly cmake --build "$dir" -j"$jobs" --target draw_board_bench check_win_bench present_bench \
   sdl_peer_bench window_latency
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)
-for b in draw_board_bench frame_lock_bench check_win_bench present_bench sdl_peer_bench; do
+for b in draw_board_bench check_win_bench present_bench sdl_peer_bench; do
   echo "Running $b ..." >&2
   quietly "$dir/bench/$b" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
     --benchmark_enable_random_interleaving=true --benchmark_out="$out/$b.json" --benchmark_out_format=json
@@ -66,8 +66,6 @@ timed_row "DrawBoard: first picture (grid, 1 ellipse)" draw_board_bench DrawFirs
 timed_row "DrawBoard: full board (200 crosses, 200 ellipses)" draw_board_bench DrawFullBoard 20
 timed_row "  the machine's floor: one store per white pixel of that board, nothing else" draw_board_bench \
   StoreFullBoardPixelsOnly ""
-timed_row "  the same board through the window's frame lock, as the program draws it" frame_lock_bench \
-  DrawFullBoardThroughFrameLock ""
 timed_row "CheckWin: empty board" check_win_bench EmptyBoard 5
 timed_row "CheckWin: full board, no five" check_win_bench FullBoardWithoutFive 5
 timed_row "CheckWin: full board of diagonal lines" check_win_bench FullBoardOfLines 5

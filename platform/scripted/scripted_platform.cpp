@@ -18,12 +18,16 @@ struct Action {
   bool whileDrawing;
 };
 
+struct Point {
+  int32_t x = 0, y = 0;
+};
+Point PressedAt;
+
 constexpr int MaxActions = 4096;
 Action Actions[MaxActions];
 int ActionCount = 0;
 int NextAction = 0;
 
-const void* LastPollSite = nullptr;
 uint32_t TickCount = 0;
 int InitGraphCalls = 0;
 int DrawingCalls = 0;
@@ -35,25 +39,23 @@ void Add(const Action& action) {
   if (ActionCount < MaxActions) Actions[ActionCount++] = action;
 }
 
+// Each action comes by itself, as one look's batch of a window's events.
 void Play(const Action& action) {
+  BeginInputBatch();
   switch (action.kind) {
-    case ActionKind::Press:  // each action comes by itself, as a window's batch
-      BeginInputBatch();
-      TakeButtonPress(ButtonLeft, action.x, action.y);
+    case ActionKind::Press:
+      PressedAt = Point{action.x, action.y};
+      OnButtonPress(ButtonLeft, action.x, action.y);
       break;
-    case ActionKind::Release: {
-      int32_t x, y;
-      CursorPosition(x, y);
-      BeginInputBatch();
-      TakeButtonRelease(ButtonLeft, x, y);
+    case ActionKind::Release:  // where the press went down: the person's hand stays
+      OnButtonRelease(ButtonLeft, PressedAt.x, PressedAt.y);
       break;
-    }
     case ActionKind::Type:
-      QueueKeyChars(&action.c, 1);
+      OnKeyChars(&action.c, 1);
       break;
     case ActionKind::TypePair: {
       const uint8_t pair[2] = {0, action.c};
-      QueueKeyChars(pair, 2);
+      OnKeyChars(pair, 2);
       break;
     }
   }
@@ -64,11 +66,17 @@ void PlayNextOrGiveUp() {
   Play(Actions[NextAction++]);
 }
 
+// The game's poll looks at the window: the person acts when the game is seen
+// waiting, that is when its poll rests.
+void LookAtPerson(int waitMs) {
+  if (waitMs > 0) PlayNextOrGiveUp();
+}
+
 }  // namespace
 
 void ResetScript(uint32_t tickCount) {
   ActionCount = NextAction = 0;
-  LastPollSite = nullptr;
+  PressedAt = Point{};
   TickCount = tickCount;
   InitGraphCalls = DrawingCalls = 0;
   ResetInputState();
@@ -87,10 +95,10 @@ void ScriptClickCell(int16_t column, int16_t row) {
 void ScriptType(uint8_t c) { Add({ActionKind::Type, 0, 0, c, false}); }
 void ScriptTypePair(uint8_t code) { Add({ActionKind::TypePair, 0, 0, code, false}); }
 void ScriptPressWhileDrawing(int32_t x, int32_t y) { Add({ActionKind::Press, x, y, 0, true}); }
-void TypeBeforeStart(uint8_t c) { QueueKeyChars(&c, 1); }
+void TypeBeforeStart(uint8_t c) { OnKeyChars(&c, 1); }
 void TypePairBeforeStart(uint8_t code) {
   const uint8_t pair[2] = {0, code};
-  QueueKeyChars(pair, 2);
+  OnKeyChars(pair, 2);
 }
 
 bool ScriptFinished() { return NextAction >= ActionCount; }
@@ -116,15 +124,10 @@ void ReleaseScreen() {}
 
 bool InitMouse() { return true; }
 
-bool LeftButtonDown() {
-  const void* site = __builtin_return_address(0);
-  if (site == LastPollSite) PlayNextOrGiveUp();  // the game is waiting here
-  LastPollSite = site;
-  return (HeldButtons() & ButtonLeft) != 0;
-}
+bool LeftButtonDown() { return PollLeftButton(LookAtPerson); }
 
 void ReadMouseState(int32_t& x, int32_t& y, int32_t& buttons) {
-  CursorPosition(x, y);
+  ReadCursor(x, y);
   buttons = HeldButtons();
 }
 
@@ -132,7 +135,7 @@ bool KeyWaiting() { return HasKeyChar(); }
 
 uint8_t ReadKeyChar() {
   while (!HasKeyChar()) PlayNextOrGiveUp();
-  return TakeKeyChar();
+  return NextKeyChar();
 }
 
 uint32_t GetTickCount() { return TickCount; }

@@ -3,10 +3,11 @@
 // display: the picture goes into memory and the person is a script.
 //
 // The scripted person is patient: each action happens when the game is seen
-// waiting, that is when it polls the left button from the same place twice in
-// a row (the first poll from a place returns the state as it is). ReadKeyChar
-// with nothing queued plays actions until a character arrives. When the game
-// waits and the script has nothing left, ScriptExhausted is thrown.
+// waiting, that is when its poll of the left button rests (it has given the
+// same answer a few times running), and comes as a window's look brings it,
+// into the same input state (input_state.h). ReadKeyChar with nothing queued
+// plays actions until a character arrives. When the game waits and the script
+// has nothing left, ScriptExhausted is thrown.
 #include <cstdint>
 
 #include "canvas.h"

@@ -71,44 +71,44 @@ NamedKey NamedKeyOf(const SDL_Keysym& keysym) {
   }
 }
 
-void TakeKeyDown(const SDL_Keysym& keysym) {
+void HandleKeyDown(const SDL_Keysym& keysym) {
   const char letter = (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) ? char(keysym.sym) : 0;
   const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
   uint8_t chars[MaxKeyChars];
   const int count = TranslateKeyDown(NamedKeyOf(keysym), letter, ctrl, chars);
-  if (count > 0) QueueKeyChars(chars, count);  // a pair goes in whole
+  if (count > 0) OnKeyChars(chars, count);  // a pair goes in whole
 }
 
-void TakeText(const char* utf8) {
+void HandleText(const char* utf8) {
   uint8_t chars[SDL_TEXTINPUTEVENT_TEXT_SIZE];
   const int count = TranslateText(utf8, chars, int(sizeof chars));
-  for (int i = 0; i < count; ++i) QueueKeyChars(&chars[i], 1);
+  for (int i = 0; i < count; ++i) OnKeyChars(&chars[i], 1);
 }
 
 // A cursor position in window pixels, to the game in picture pixels.
 void SetCursorFromWindow(int32_t windowX, int32_t windowY, const PictureScaling& scaling) {
   int32_t x, y;
   PicturePixelAt(scaling, windowX, windowY, x, y);
-  SetCursorPosition(x, y);
+  OnCursorMoved(x, y);
 }
 
-void TakeButton(int32_t bit, bool down, int32_t windowX, int32_t windowY, const PictureScaling& scaling) {
+void HandleButton(int32_t bit, bool down, int32_t windowX, int32_t windowY, const PictureScaling& scaling) {
   int32_t x, y;
   PicturePixelAt(scaling, windowX, windowY, x, y);
   if (down) {
-    TakeButtonPress(bit, x, y);
+    OnButtonPress(bit, x, y);
   } else {
-    TakeButtonRelease(bit, x, y);
+    OnButtonRelease(bit, x, y);
   }
 }
 
-void TakeMotion(const SDL_MouseMotionEvent& motion, const PictureScaling& scaling) {
+void HandleMotion(const SDL_MouseMotionEvent& motion, const PictureScaling& scaling) {
   int x = motion.x, y = motion.y;
   CorrectEdgePosition(motion.windowID, x, y);
   SetCursorFromWindow(x, y, scaling);
 }
 
-void TakeX11PointerEvent(const X11PointerEvent& pointer, const PictureScaling& scaling) {
+void HandleX11PointerEvent(const X11PointerEvent& pointer, const PictureScaling& scaling) {
   switch (pointer.kind) {
     case X11PointerEvent::Kind::Motion:
       SetCursorFromWindow(pointer.x, pointer.y, scaling);
@@ -117,8 +117,9 @@ void TakeX11PointerEvent(const X11PointerEvent& pointer, const PictureScaling& s
     case X11PointerEvent::Kind::Release:
       // A button held for the game but not held just before this event was
       // released where this window could not hear it: that comes first.
-      TakeButtonsHeld(pointer.heldBefore);
-      TakeButton(pointer.button, pointer.kind == X11PointerEvent::Kind::Press, pointer.x, pointer.y, scaling);
+      OnButtonsHeld(pointer.heldBefore);
+      HandleButton(pointer.button, pointer.kind == X11PointerEvent::Kind::Press, pointer.x, pointer.y, scaling);
+      if (pointer.kind == X11PointerEvent::Kind::Release) LetGoOfPointerWhenUp(pointer.heldBefore & ~pointer.button);
       break;
     case X11PointerEvent::Kind::None:
       break;
@@ -127,13 +128,13 @@ void TakeX11PointerEvent(const X11PointerEvent& pointer, const PictureScaling& s
 
 }  // namespace
 
-void TakeInputEvent(const SDL_Event& event, const PictureScaling& scaling) {
+void HandleInputEvent(const SDL_Event& event, const PictureScaling& scaling) {
   switch (event.type) {
     case SDL_SYSWMEVENT:
-      TakeX11PointerEvent(ReadX11PointerEvent(*event.syswm.msg), scaling);
+      HandleX11PointerEvent(ReadX11PointerEvent(*event.syswm.msg), scaling);
       break;
     case SDL_MOUSEMOTION:
-      TakeMotion(event.motion, scaling);
+      HandleMotion(event.motion, scaling);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -141,26 +142,27 @@ void TakeInputEvent(const SDL_Event& event, const PictureScaling& scaling) {
       const int32_t bit = ButtonBit(event.button.button);
       int x = event.button.x, y = event.button.y;
       CorrectEdgePosition(event.button.windowID, x, y);
-      if (bit != 0) TakeButton(bit, event.type == SDL_MOUSEBUTTONDOWN, x, y, scaling);
+      if (bit != 0) HandleButton(bit, event.type == SDL_MOUSEBUTTONDOWN, x, y, scaling);
       break;
     }
     case SDL_KEYDOWN:
-      TakeKeyDown(event.key.keysym);
+      HandleKeyDown(event.key.keysym);
       break;
     case SDL_TEXTINPUT:
-      TakeText(event.text.text);
+      HandleText(event.text.text);
       break;
     default:
       break;
   }
 }
 
-void TakeButtonsReleasedElsewhere(const PictureScaling& scaling) {
+void CheckButtonsReleasedElsewhere(const PictureScaling& scaling) {
   int x, y;
   int32_t held;
   if (HeldButtons() == 0 || !X11PointerNow(x, y, held)) return;
   // While SDL 3 holds the pointer for a press, it drops the first motion
   // back into the window: X says where the pointer went.
   if (!ButtonsComeFromX11()) SetCursorFromWindow(x, y, scaling);
-  TakeButtonsHeld(held);
+  OnButtonsHeld(held);
+  LetGoOfPointerWhenUp(held);
 }

@@ -9,8 +9,8 @@
 // Handles the event when it is mouse or keyboard input (SDL's own, or X's
 // through x11_pointer.h); ignores any other. Cursor positions go to the game
 // in picture pixels (PicturePixelAt), also left of or above the picture.
-void TakeInputEvent(const SDL_Event& event, const PictureScaling& scaling);
+void HandleInputEvent(const SDL_Event& event, const PictureScaling& scaling);
 // Lets go of every button held for the game that X says is up: a release that
 // happened where it could not reach the window. While a button is held, also
 // takes the cursor from X where SDL's own events bring the buttons.
-void TakeButtonsReleasedElsewhere(const PictureScaling& scaling);
+void CheckButtonsReleasedElsewhere(const PictureScaling& scaling);

@@ -1,11 +1,9 @@
-// The graphics window on Linux: one SDL2 window, owned by the window's
-// thread (window_thread.h), which opens it, shows the frame in it and turns
-// its events into the input state that the game polls. The game thread never
-// calls SDL, except to push the wake-up event (SDL_PushEvent is safe from any
-// thread).
+// The graphics window on Linux: one SDL2 window, opened, shown and read on
+// the program's one thread, at each of the game's looks (window_backend.h).
 #include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,7 +19,6 @@
 #include "window_backend.h"
 #include "window_frame.h"
 #include "window_graph.h"
-#include "window_thread.h"
 #include "wayland_watch.h"
 #include "x11_display.h"
 #include "x11_pointer.h"
@@ -30,14 +27,11 @@ namespace {
 
 constexpr char Caption[] = "Graph window application";
 
-// Registered before the window is reported open and never changed after.
-Uint32 WakeUpEvent = 0;
-
 constexpr char DisplayLost[] = "Error: The display went away: the window system closed the connection";
 
 // --- window's thread ---
 SDL_Window* Window = nullptr;
-// Set once the window is open and shown. Read by the game's thread too.
+// Set once the window is open and shown. Read in signal handlers too.
 std::atomic<bool> WindowShown{false};
 // The surface that the last ShowFrame drew into; a new one holds nothing yet.
 SDL_Surface* DrawnSurface = nullptr;
@@ -100,21 +94,37 @@ void EndOnSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-// SDL 2.26 crashes in SDL_Init when the Wayland compositor goes meanwhile.
-// While the window opens, a crash as the compositor goes is that going (a
-// compositor that is ending may close SDL's connection a moment before this
-// program's own); any other crash stays a crash, half a second later (the
-// handler is reset as it is entered, and the faulting access made again).
+// SDL 2.26 crashes in SDL_Init, or waits for ever in SDL_CreateWindow, when
+// the Wayland compositor goes meanwhile. While the window opens, a crash as
+// the compositor goes is that going (a compositor that is ending may close
+// SDL's connection a moment before this program's own); any other crash stays
+// a crash, half a second later (the handler is reset as it is entered, and
+// the faulting access made again). A timer looks every 50 ms meanwhile.
+// Both end the program from a signal handler: what they call writes and ends
+// (the line's formatting takes no lock or memory of its own).
 void EndIfTheCompositorWent(int) {
   if (WaylandCompositorGone(500)) EndOnLostDisplay();
 }
 
-void SayCrashesOfALostCompositor(bool on) {
-  struct sigaction action{};
-  action.sa_handler = on ? EndIfTheCompositorWent : SIG_DFL;
-  action.sa_flags = SA_RESETHAND | SA_NODEFER;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGSEGV, &action, nullptr);
+void EndIfTheCompositorHasGone(int) {
+  if (WaylandCompositorGone()) EndOnLostDisplay();
+}
+
+void SayWhenACompositorGoesWhileOpening(bool on) {
+  struct sigaction crash{};
+  crash.sa_handler = on ? EndIfTheCompositorWent : SIG_DFL;
+  crash.sa_flags = SA_RESETHAND | SA_NODEFER;
+  sigemptyset(&crash.sa_mask);
+  sigaction(SIGSEGV, &crash, nullptr);
+  struct sigaction look{};
+  look.sa_handler = on ? EndIfTheCompositorHasGone : SIG_IGN;
+  look.sa_flags = SA_RESTART;
+  sigemptyset(&look.sa_mask);
+  sigaction(SIGALRM, &look, nullptr);
+  itimerval every{};
+  if (on) every.it_interval.tv_usec = every.it_value.tv_usec = 50000;
+  setitimer(ITIMER_REAL, &every, nullptr);
+  if (!on) signal(SIGALRM, SIG_DFL);
 }
 
 void IgnoreLogMessage(void*, int, SDL_LogPriority, const char*) {}
@@ -153,9 +163,8 @@ bool CreateAndShowSdlWindow(const std::string& drivers) {
   if (Window != nullptr) {
     SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight);
     GiveWindowItsIcon(Window);
-    TakePointerFromX11(Window);
-    WakeUpEvent = SDL_RegisterEvents(1);
-    if (WakeUpEvent != Uint32(-1) && ShowFrame()) return WindowShown = true;
+    ReadPointerFromX11(Window);
+    if (ShowFrame()) return WindowShown = true;
     SDL_DestroyWindow(Window);
     Window = nullptr;
   }
@@ -168,36 +177,59 @@ bool CreateAndShowSdlWindow(const std::string& drivers) {
 bool CreateSdlWindow(const std::string& drivers) {
   QuietStandardError quiet;
   WatchWaylandCompositor();
-  SayCrashesOfALostCompositor(true);
+  SayWhenACompositorGoesWhileOpening(true);
   const bool shown = CreateAndShowSdlWindow(drivers);
-  SayCrashesOfALostCompositor(false);
+  SayWhenACompositorGoesWhileOpening(false);
   StopWatchingWaylandCompositor();
   return shown;
 }
 
-void TakeWindowEvent(const SDL_WindowEvent& event) {
+void HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:  // the person closed the window: status 0
       EndProgramAtOnce(0);
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      WindowResized(event.data1, event.data2);
+      OnWindowResized(event.data1, event.data2);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      HoldPointerAfterFocus();
       break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-      WindowContentLost();
+      OnWindowContentLost();
       break;
     default:
       break;
   }
 }
 
-// How long the window's thread waits for events before it looks again
-// without any: a held button is then checked against X (a release that came
-// where the window could not hear it).
-constexpr int QuietCheckMs = 50;
+// How often a quiet window asks X whether a held button was let go where
+// the window could not hear it.
+constexpr Uint32 QuietCheckMs = 50;
+
+void HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) {  // the window system has gone (signals end the program themselves)
+    EndOnLostDisplay();
+  } else if (event.type == SDL_WINDOWEVENT) {
+    HandleWindowEvent(event.window);
+  } else {
+    HandleInputEvent(event, PictureInWindow());
+  }
+}
+
+// Takes every event that waits; false when none did.
+bool HandleWaitingEvents() {
+  SDL_Event event;
+  bool any = false;
+  while (SDL_PollEvent(&event) != 0) {
+    any = true;
+    HandleEvent(event);
+  }
+  return any;
+}
 
 }  // namespace
 
@@ -207,10 +239,6 @@ bool OpenNativeWindow() {
   return !drivers.empty() && CreateSdlWindow(drivers);  // no display: the first drawing call reports it
 }
 
-void CheckWindowSystemWhileOpening() {
-  if (WaylandCompositorGone()) EndOnLostDisplay();
-}
-
 void EndOnLostDisplay() {
   QuietStandardError::GiveBack();
   if (!WindowShown) EndNotInGraphicsMode();
@@ -218,26 +246,29 @@ void EndOnLostDisplay() {
   EndProgramAtOnce(1);
 }
 
-void WaitForEvents() { SDL_WaitEventTimeout(nullptr, QuietCheckMs); }
-
-void TakeWaitingEvents() {
-  SDL_Event event;
-  bool quiet = true;
-  while (SDL_PollEvent(&event) != 0) {
-    quiet = false;
-    if (event.type == WakeUpEvent) {
-      TakeWakeUp();
-    } else if (event.type == SDL_QUIT) {  // the window system has gone (signals end the program themselves)
-      EndOnLostDisplay();
-    } else if (event.type == SDL_WINDOWEVENT) {
-      TakeWindowEvent(event.window);
-    } else {
-      TakeInputEvent(event, PictureInWindow());
-    }
+void TakeWindowInput(int waitMs) {
+  // Quiet since the last look, and the last question some time ago: a good
+  // time to ask X about a held button (one round trip), rather than at
+  // every look.
+  static Uint32 lastAsked = 0;
+  const auto askWhenQuiet = [] {
+    const Uint32 now = SDL_GetTicks();
+    if (now - lastAsked < QuietCheckMs) return;
+    lastAsked = now;
+    CheckButtonsReleasedElsewhere(PictureInWindow());
+  };
+  if (HandleWaitingEvents()) return;
+  if (waitMs <= 0) {
+    askWhenQuiet();
+    return;
   }
-  // Quiet for a while: a good time to ask X about a held button (one round
-  // trip), rather than after every batch of events.
-  if (quiet) TakeButtonsReleasedElsewhere(PictureInWindow());
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, waitMs) != 0) {
+    HandleEvent(event);
+    HandleWaitingEvents();
+    return;
+  }
+  askWhenQuiet();
 }
 
 WindowPixels PixelsToDraw() {
@@ -269,25 +300,4 @@ bool ShowAreas(const PictureArea* areas, int count) {
   return count == 0 || SDL_UpdateWindowSurfaceRects(Window, rects, count) == 0;
 }
 
-void WakeWindow() {
-  SDL_Event wakeUp{};
-  wakeUp.type = WakeUpEvent;
-  SDL_PushEvent(&wakeUp);
-}
-
 void EndProgramAtOnce(int status) { _exit(status); }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LEAK_CHECKED_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LEAK_CHECKED_BUILD 1
-#endif
-#endif
-#ifdef LEAK_CHECKED_BUILD
-// libdbus, which SDL starts, loses a buffer for good when the system has no
-// session bus. Not ours to fix: keep it out of the leak report, and keep the
-// note that it was left out off standard error too.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-#endif

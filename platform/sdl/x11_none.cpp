@@ -5,8 +5,10 @@
 
 void EndOnLostX11Connection() {}
 
-bool TakePointerFromX11(SDL_Window*) { return false; }
+bool ReadPointerFromX11(SDL_Window*) { return false; }
 bool ButtonsComeFromX11() { return false; }
 X11PointerEvent ReadX11PointerEvent(const SDL_SysWMmsg&) { return X11PointerEvent{}; }
 void CorrectEdgePosition(uint32_t, int&, int&) {}
 bool X11PointerNow(int&, int&, int32_t&) { return false; }
+void HoldPointerAfterFocus() {}
+void LetGoOfPointerWhenUp(int32_t) {}

@@ -7,12 +7,14 @@
 
 namespace {
 
-// The X window and connection whose pointer is read, once TakePointerFromX11
+// The X window and connection whose pointer is read, once ReadPointerFromX11
 // has switched to them, and whether its button events are read too. Window
 // thread only.
 Display* XDisplay = nullptr;
 ::Window XWindow = 0;
 bool XButtons = false;
+// Whether this program holds the pointer itself (HoldPointerAfterFocus).
+bool PointerHeld = false;
 
 // X numbers the buttons 1 left, 2 middle, 3 right; 4 to 7 are wheel steps.
 int32_t XButtonBit(unsigned int xButton) {
@@ -68,7 +70,7 @@ X11PointerEvent PointerEventOf(const XEvent& event) {
 
 }  // namespace
 
-bool TakePointerFromX11(SDL_Window* window) {
+bool ReadPointerFromX11(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
@@ -94,6 +96,21 @@ bool TakePointerFromX11(SDL_Window* window) {
 }
 
 bool ButtonsComeFromX11() { return XButtons; }
+
+void HoldPointerAfterFocus() {
+  int x, y;
+  unsigned int state;
+  if (!XButtons || !QueryPointer(x, y, state) || XHeldButtons(state) == 0) return;
+  constexpr unsigned int Events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | ButtonMotionMask;
+  PointerHeld = XGrabPointer(XDisplay, XWindow, False, Events, GrabModeAsync, GrabModeAsync, None, None,
+                             CurrentTime) == GrabSuccess;
+}
+
+void LetGoOfPointerWhenUp(int32_t heldNow) {
+  if (!PointerHeld || heldNow != 0) return;
+  XUngrabPointer(XDisplay, CurrentTime);
+  PointerHeld = false;
+}
 
 X11PointerEvent ReadX11PointerEvent(const SDL_SysWMmsg& message) {
   if (XWindow == 0 || message.subsystem != SDL_SYSWM_X11) return X11PointerEvent{};

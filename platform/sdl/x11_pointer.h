@@ -20,7 +20,7 @@
 // then sends this program no core button events at all: there SDL's own
 // button events and its own grab serve, and X only corrects the positions.
 // False when the window is not an X window.
-bool TakePointerFromX11(SDL_Window* window);
+bool ReadPointerFromX11(SDL_Window* window);
 bool ButtonsComeFromX11();
 
 // What one of the window's X events says of the pointer, in window pixels
@@ -34,6 +34,13 @@ struct X11PointerEvent {
   int32_t heldBefore = 0;  // the buttons held just before a press or release
 };
 X11PointerEvent ReadX11PointerEvent(const SDL_SysWMmsg& message);
+// SDL lets go of every pointer grab when its window gains the focus, the
+// one that X gives a press held in the window too (a window manager gives
+// the focus on a press): the pointer is taken again while buttons are held,
+// so that their release still comes to this window wherever it happens.
+// Let go again with the last button (LetGoOfPointerWhenUp).
+void HoldPointerAfterFocus();
+void LetGoOfPointerWhenUp(int32_t heldNow);
 // SDL puts a pointer that is outside the window onto the window's edge (when
 // the pointer leaves, or moves or is let go while a button is held); X says
 // where it is. Unchanged where X cannot say.

@@ -37,13 +37,13 @@ struct PicturePoint {
 // release of a button pressed beside the canvas changes nothing.
 void TakeButton(int32_t bit, bool down, const PicturePoint& at) {
   if (bit == 0) {
-    SetCursorPosition(at.x, at.y);
+    OnCursorMoved(at.x, at.y);
     return;
   }
   if (down) {
-    TakeButtonPress(bit, at.x, at.y);
+    OnButtonPress(bit, at.x, at.y);
   } else {
-    TakeButtonRelease(bit, at.x, at.y);
+    OnButtonRelease(bit, at.x, at.y);
   }
   WakeGameFromPage();
 }
@@ -51,7 +51,7 @@ void TakeButton(int32_t bit, bool down, const PicturePoint& at) {
 // Lets go of the mouse's buttons that the page says are no longer held.
 void ReleaseButtonsNotIn(unsigned short held) {
   if ((HeldButtons() & ~int32_t(held) & AllButtons) == 0) return;
-  TakeButtonsHeld(int32_t(held) & AllButtons);
+  OnButtonsHeld(int32_t(held) & AllButtons);
   WakeGameFromPage();
 }
 
@@ -78,7 +78,7 @@ EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* event, void*) {
 
 EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* event, void*) {
   const PicturePoint at(event->clientX, event->clientY);
-  SetCursorPosition(at.x, at.y);
+  OnCursorMoved(at.x, at.y);
   // A release that the page never heard (the pointer let go outside the
   // browser while it had lost the focus): the move tells which buttons are
   // no longer held.
@@ -153,9 +153,9 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
   }
   if (count == 0) return EM_FALSE;
   if (count == 2 && chars[0] == 0) {
-    QueueKeyChars(chars, 2);  // a pair goes in whole
+    OnKeyChars(chars, 2);  // a pair goes in whole
   } else {
-    for (int i = 0; i < count; ++i) QueueKeyChars(&chars[i], 1);
+    for (int i = 0; i < count; ++i) OnKeyChars(&chars[i], 1);
   }
   WakeGameFromPage();
   // The browser's own use of a key the game took is left out, except for
@@ -181,14 +181,14 @@ void ListenToInput() {
 // release together, in one batch, as a press.
 extern "C" EMSCRIPTEN_KEEPALIVE void TakeFingerLift(int x, int y) {
   if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return;
-  TakeButtonPress(ButtonLeft, x, y);
-  TakeButtonRelease(ButtonLeft, x, y);
+  OnButtonPress(ButtonLeft, x, y);
+  OnButtonRelease(ButtonLeft, x, y);
   WakeGameFromPage();
 }
 
 // The page's own buttons for a player without a keyboard: one character.
 extern "C" EMSCRIPTEN_KEEPALIVE void TypeKeyChar(int character) {
   const uint8_t c = uint8_t(character);
-  QueueKeyChars(&c, 1);
+  OnKeyChars(&c, 1);
   WakeGameFromPage();
 }

@@ -32,15 +32,21 @@ void YieldToBrowser() {
   WaitForPageEvent(WaitAtMostMs);
 }
 
+// The poll's look: nothing can come without the browser's turn, so only a
+// poll that rests gives it one.
+void LookAtPage(int waitMs) {
+  if (waitMs > 0) YieldToBrowser();
+}
+
 }  // namespace
 
 // A page always has a pointer: a mouse, or a finger on a touch screen.
 bool InitMouse() { return true; }
 
-bool LeftButtonDown() { return PollLeftButton(YieldToBrowser); }
+bool LeftButtonDown() { return PollLeftButton(LookAtPage); }
 
 void ReadMouseState(int32_t& x, int32_t& y, int32_t& buttons) {
-  CursorPosition(x, y);
+  ReadCursor(x, y);
   buttons = HeldButtons();
 }
 
@@ -58,5 +64,5 @@ bool KeyWaiting() {
 
 uint8_t ReadKeyChar() {
   while (!HasKeyChar()) YieldToBrowser();
-  return TakeKeyChar();
+  return NextKeyChar();
 }

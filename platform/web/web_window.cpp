@@ -51,13 +51,11 @@ bool ShowAreas(const PictureArea* areas, int count) {
 
 // The board shows black from the start (board_view.js): the first picture
 // handed over is the game's first drawing, whole.
-bool OpenWindow() {
+bool OpenNativeWindow() {
   if (OpenCanvas() == 0) return false;
   ListenToInput();
   return true;
 }
-
-void WakeWindow() { FrameChanged(); }
 
 // There is no other thread; exit also tells the page the status (Module.onExit).
 void EndProgramAtOnce(int status) { exit(status); }

@@ -20,26 +20,26 @@ void PicturePixelOf(LPARAM position, const PictureScaling& scaling, int32_t& x, 
 void SetCursorFromWindow(LPARAM position, const PictureScaling& scaling) {
   int32_t x, y;
   PicturePixelOf(position, scaling, x, y);
-  SetCursorPosition(x, y);
+  OnCursorMoved(x, y);
 }
 
 // A press in the window holds the mouse for it until the last button is up,
 // so the release reaches the window wherever it happens.
-void TakePress(HWND window, int32_t button, WPARAM keyState, LPARAM position, const PictureScaling& scaling) {
+void HandlePress(HWND window, int32_t button, WPARAM keyState, LPARAM position, const PictureScaling& scaling) {
   // A button held for the game that the system says is up was released where
   // the window could not hear it; the game sees that release before this press.
-  TakeButtonsHeld(HeldIn(keyState));
+  OnButtonsHeld(HeldIn(keyState));
   int32_t x, y;
   PicturePixelOf(position, scaling, x, y);
-  TakeButtonPress(button, x, y);
+  OnButtonPress(button, x, y);
   SetCapture(window);
 }
 
-void TakeRelease(int32_t button, WPARAM keyState, LPARAM position, const PictureScaling& scaling) {
+void HandleRelease(int32_t button, WPARAM keyState, LPARAM position, const PictureScaling& scaling) {
   int32_t x, y;
   PicturePixelOf(position, scaling, x, y);
-  TakeButtonRelease(button, x, y);
-  TakeButtonsHeld(HeldIn(keyState));
+  OnButtonRelease(button, x, y);
+  OnButtonsHeld(HeldIn(keyState));
   if (HeldIn(keyState) == 0) ReleaseCapture();
 }
 
@@ -81,51 +81,51 @@ bool Held(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
 // Keys that give characters on key-down: the named keys, and Ctrl with a
 // letter. Ctrl with Alt is AltGr on many keyboards, which types text instead.
-void TakeKeyDown(WPARAM virtualKey) {
+void HandleKeyDown(WPARAM virtualKey) {
   const char letter = (virtualKey >= 'A' && virtualKey <= 'Z') ? char(virtualKey - 'A' + 'a') : 0;
   const bool ctrl = Held(VK_CONTROL) && !Held(VK_MENU);
   uint8_t chars[MaxKeyChars];
   const int count = TranslateKeyDown(NamedKeyOf(virtualKey), letter, ctrl, chars);
-  if (count > 0) QueueKeyChars(chars, count);  // a pair goes in whole
+  if (count > 0) OnKeyChars(chars, count);  // a pair goes in whole
 }
 
 // Typed text, one UTF-16 unit a message. Control characters came from the
 // key-down already (Esc, Enter, Backspace, Tab, Ctrl+letter) and Ctrl+
 // Backspace's 127 means nothing; beyond Latin-1 there is no character to give.
-void TakeTypedCharacter(WPARAM unit) {
+void HandleTypedCharacter(WPARAM unit) {
   if (unit < 32 || unit == 127 || unit > 255) return;
   const uint8_t c = uint8_t(unit);
-  QueueKeyChars(&c, 1);
+  OnKeyChars(&c, 1);
 }
 
 }  // namespace
 
-bool TakeInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const PictureScaling& scaling) {
+bool HandleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const PictureScaling& scaling) {
   switch (message) {
-    case WM_LBUTTONDOWN: TakePress(window, ButtonLeft, wParam, lParam, scaling); return true;
-    case WM_RBUTTONDOWN: TakePress(window, ButtonRight, wParam, lParam, scaling); return true;
-    case WM_MBUTTONDOWN: TakePress(window, ButtonMiddle, wParam, lParam, scaling); return true;
-    case WM_LBUTTONUP: TakeRelease(ButtonLeft, wParam, lParam, scaling); return true;
-    case WM_RBUTTONUP: TakeRelease(ButtonRight, wParam, lParam, scaling); return true;
-    case WM_MBUTTONUP: TakeRelease(ButtonMiddle, wParam, lParam, scaling); return true;
+    case WM_LBUTTONDOWN: HandlePress(window, ButtonLeft, wParam, lParam, scaling); return true;
+    case WM_RBUTTONDOWN: HandlePress(window, ButtonRight, wParam, lParam, scaling); return true;
+    case WM_MBUTTONDOWN: HandlePress(window, ButtonMiddle, wParam, lParam, scaling); return true;
+    case WM_LBUTTONUP: HandleRelease(ButtonLeft, wParam, lParam, scaling); return true;
+    case WM_RBUTTONUP: HandleRelease(ButtonRight, wParam, lParam, scaling); return true;
+    case WM_MBUTTONUP: HandleRelease(ButtonMiddle, wParam, lParam, scaling); return true;
     case WM_MOUSEMOVE:
       SetCursorFromWindow(lParam, scaling);
       return true;
     case WM_CAPTURECHANGED:
       // Another window took the mouse while a button was held (a dialog,
       // Alt+Tab): that button's release will not come here.
-      if (reinterpret_cast<HWND>(lParam) != window) TakeButtonsHeld(0);
+      if (reinterpret_cast<HWND>(lParam) != window) OnButtonsHeld(0);
       return true;
     case WM_KEYDOWN:
-      TakeKeyDown(wParam);
+      HandleKeyDown(wParam);
       return true;
     case WM_SYSKEYDOWN:
       // Alt held, or F10. The keys still give their characters; the system
       // keeps Alt+F4 and the like, but F10 alone would open the window menu.
-      TakeKeyDown(wParam);
+      HandleKeyDown(wParam);
       return wParam == VK_F10;
     case WM_CHAR:
-      TakeTypedCharacter(wParam);
+      HandleTypedCharacter(wParam);
       return true;
     default:
       return false;

@@ -10,4 +10,4 @@
 // the message is fully handled; false when the system's default handling
 // should follow (any other message, and keys that the system itself acts on,
 // such as Alt+F4).
-bool TakeInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const PictureScaling& scaling);
+bool HandleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const PictureScaling& scaling);

@@ -1,8 +1,6 @@
-// The graphics window on Windows: one Win32 window, owned by the window's
-// thread (window_thread.h), which opens it, shows the frame in it through a
-// back buffer and GDI, and turns its messages into the input state that the
-// game polls. The game thread only posts it a message when the frame has
-// changed.
+// The graphics window on Windows: one Win32 window, opened, shown through a
+// back buffer and GDI, and read on the program's one thread, at each of the
+// game's looks (window_backend.h).
 #include "win32_api.h"
 
 #include "picture_scaling.h"
@@ -10,7 +8,6 @@
 #include "win32_events.h"
 #include "window_backend.h"
 #include "window_frame.h"
-#include "window_thread.h"
 
 namespace {
 
@@ -18,12 +15,8 @@ constexpr wchar_t Caption[] = L"Graph window application";
 constexpr wchar_t WindowClass[] = L"FiveInARowGraphWindow";
 constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW;  // resizable and maximisable
 
-constexpr UINT WakeUpMessage = WM_APP;  // WakeWindow's
-
-// Set before the window is reported open, never changed after.
 HWND Window = nullptr;
 
-// --- window's thread ---
 // The window's whole drawing area as 32-bit pixels, picture enlarged and
 // centred on black; what WM_PAINT copies to the screen. Never smaller than
 // the picture, so a window made smaller shows its top-left part.
@@ -131,24 +124,20 @@ void Paint(HWND window) {
   EndPaint(window, &paint);
 }
 
-// The picture is shown from within the window procedure as well as after each
-// batch: while the person drags or sizes the window, the system's own message
-// loop runs in its place.
-void TakeNewSize(int32_t width, int32_t height) {
+// The picture is shown from within the window procedure as well as at each
+// look: while the person drags or sizes the window, the system's own message
+// loop runs inside the look's.
+void HandleNewSize(int32_t width, int32_t height) {
   if (!MakeBackBuffer(width, height)) return;
-  WindowResized(width, height);
+  OnWindowResized(width, height);
   ShowFrame();
 }
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (TakeInputMessage(window, message, wParam, lParam, PictureInWindow())) return 0;
+  if (HandleInputMessage(window, message, wParam, lParam, PictureInWindow())) return 0;
   switch (message) {
-    case WakeUpMessage:
-      TakeWakeUp();
-      ShowFrame();
-      return 0;
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED) TakeNewSize(LOWORD(lParam), HIWORD(lParam));
+      if (wParam != SIZE_MINIMIZED) HandleNewSize(LOWORD(lParam), HIWORD(lParam));
       return 0;
     case WM_PAINT:
       Paint(window);
@@ -204,7 +193,7 @@ HWND CreateGraphWindow() {
   RECT area;
   GetClientRect(window, &area);
   if (Back.pixels == nullptr || Back.width < area.right || Back.height < area.bottom) {
-    TakeNewSize(area.right, area.bottom);
+    HandleNewSize(area.right, area.bottom);
   }
   if (Back.pixels == nullptr) {
     DestroyWindow(window);
@@ -212,7 +201,7 @@ HWND CreateGraphWindow() {
     return nullptr;
   }
   ShowWindow(window, SW_SHOWNORMAL);
-  WindowContentLost();
+  OnWindowContentLost();
   ShowFrame();
   return window;
 }
@@ -229,21 +218,29 @@ bool OpenNativeWindow() {
   return true;
 }
 
-// Windows itself does not go away while a window opens.
-void CheckWindowSystemWhileOpening() {}
+namespace {
 
-// Waits for messages; every one that waits then is one batch. Under Wine a
-// press and its release that X handed over together are mostly both there by
-// the time the press's batch ends, though the release is at times not yet
-// queued when the press is taken.
-void WaitForEvents() { MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE); }
-
-void TakeWaitingEvents() {
+// Handles every message that waits; false when none did.
+bool HandleWaitingMessages() {
   MSG message;
+  bool any = false;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    any = true;
     TranslateMessage(&message);  // key-downs give their WM_CHAR
     DispatchMessageW(&message);
   }
+  return any;
+}
+
+}  // namespace
+
+// Every message that waits is one batch. Under Wine a press and its release
+// that X handed over together are mostly both there when the look takes the
+// press, though the release is at times not yet queued.
+void TakeWindowInput(int waitMs) {
+  if (HandleWaitingMessages() || waitMs <= 0) return;
+  MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(waitMs), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  HandleWaitingMessages();
 }
 
 WindowPixels PixelsToDraw() {
@@ -270,8 +267,6 @@ bool ShowAreas(const PictureArea* areas, int count) {
   ReleaseDC(Window, screen);
   return true;
 }
-
-void WakeWindow() { PostMessageW(Window, WakeUpMessage, 0, 0); }
 
 void EndProgramAtOnce(int status) {
   TerminateProcess(GetCurrentProcess(), UINT(status));

@@ -1,81 +1,63 @@
-// Mouse and keyboard state shared by the window's event thread and the game.
-// Everything is guarded by one mutex; the buttons, the cursor and "is a key
-// waiting" are mirrored in atomics, so reading them needs no lock. The game's
-// poll of the left button and its wait for a key sleep on one condition
-// variable, which every change they may care about notifies under the mutex,
-// so no wake-up is lost between a look and the sleep.
+// Mouse and keyboard state on the program's one thread: no locks, and a rest
+// that is the window system's own wait for its next event.
 #include "input_state.h"
-
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 namespace {
 
 constexpr int32_t OtherButtons = ButtonRight | ButtonMiddle;
 constexpr uint8_t EscapeChar = 27;
 
-// The game polls a new press twice before it reads where it went down (the
-// turn's poll, then the move's), and a release once before it takes the next
-// press as a new one.
-constexpr int SightingsOfPress = 2;
-constexpr int SightingsOfRelease = 1;
 // Left changes held back at most, beyond the one shown: two whole clicks.
 constexpr int HeldCapacity = 4;
 // The poll rests once it has given the same answer this many times more. Not
-// sooner: a new press is polled twice in a row, and must be answered at once.
+// sooner: a new press is polled twice in a row (the turn's, then the move's),
+// and must be answered at once.
 constexpr int SameAnswersBeforeRest = 3;
-// A change wakes the resting poll at once; this only bounds the wait.
-constexpr std::chrono::milliseconds LongestRestInTheProgram{50};
+// Anything that comes ends a rest at once; this only bounds it.
+constexpr int32_t LongestRestInTheProgramMs = 50;
 
-std::mutex StateLock;
-std::condition_variable InputChanged;
+struct Point {
+  int32_t x = 0, y = 0;
+};
 
-// --- read without the lock; written under it ---
-std::atomic<int32_t> Buttons{0};
-// x in the high half, y in the low half, so one load gives a matching pair.
-std::atomic<uint64_t> Cursor{0};
-std::atomic<int> WaitingCount{0};  // mirrors Count
-static_assert(std::atomic<uint64_t>::is_always_lock_free, "cursor reads must not lock");
-static_assert(std::atomic<int32_t>::is_always_lock_free, "button reads must not lock");
-static_assert(std::atomic<int>::is_always_lock_free, "key polls must not lock");
+int32_t Buttons = 0;
 
-// --- everything below is guarded by StateLock ---
-
-// Bumped by every change that the game's poll or key wait may care about.
+// Bumped by every change that the game's poll may care about.
 uint64_t Changes = 0;
 
-// The newest cursor position. While left changes are held back, the game is
-// shown where the shown change happened instead.
-uint64_t LiveCursor = 0;
+// The newest cursor position, and where the game is shown it: while left
+// changes are held back, where the shown change happened.
+Point LiveCursor;
+Point ShownCursor;
 
 // The left button as the game is shown it: when that last changed, whether
-// the game must see it (SightingsOfPress or SightingsOfRelease polls) before
-// the next change may show, and how often it has seen it.
+// the game must see it before the next change may show, and what of it the
+// game has seen: how often the poll answered it, and for a press whether
+// the game read where it went down.
 uint64_t Batch = 1;      // the batch being taken in (BeginInputBatch)
 uint64_t ShownBatch = 0; // the batch in which the shown state came; 0: none
 bool ShownPromised = false;
-uint64_t ShownAt = 0;    // where the shown change happened
-int Sightings = 0;
+Point ShownAt;           // where the shown change happened
+int ShownAnswers = 0;
+bool ShownPlaceRead = false;
 
 // Left changes waiting behind the shown state, oldest first; they alternate
 // with it, down, up, down, ...
 struct HeldChange {
   bool down;
-  uint64_t at;
+  Point at;
 };
 HeldChange Held[HeldCapacity];
 int HeldCount = 0;
 
 // The game's poll: its last answer, how many times running it gave it since,
-// and whether it rests now (it waits in a poll loop, and would have seen any
+// and whether it rests now (it waits in its look, and would have seen any
 // change at once).
 bool LastAnswer = false;
 int SameAnswers = 0;
 uint64_t ChangesAnswered = 0;
 bool Resting = false;
-std::chrono::milliseconds LongestRest = LongestRestInTheProgram;
+int32_t LongestRest = LongestRestInTheProgramMs;
 
 // Ring buffer of waiting characters. Every 0 in it is followed by its code.
 uint8_t Ring[KeyQueueCapacity];
@@ -85,52 +67,43 @@ int Count = 0;
 // been taken: the reader is about to take it, so it is never dropped.
 bool HeadIsPairCode = false;
 
-uint64_t PackCursor(int32_t x, int32_t y) {
-  return (uint64_t{static_cast<uint32_t>(x)} << 32) | uint64_t{static_cast<uint32_t>(y)};
-}
-
-void Changed() {
-  ++Changes;
-  InputChanged.notify_all();
-}
-
-bool ShownLeft() { return (Buttons.load(std::memory_order_relaxed) & ButtonLeft) != 0; }
+bool ShownLeft() { return (Buttons & ButtonLeft) != 0; }
 
 // The left button as the window system last said, whatever is held back.
 bool NewestLeft() { return HeldCount > 0 ? Held[HeldCount - 1].down : ShownLeft(); }
 
-int SightingsNeeded(bool down) { return down ? SightingsOfPress : SightingsOfRelease; }
+// What the game must have seen of the shown change before the next may show.
+// A release: one answer of the poll. A press: where it went down, read by
+// ReadMouseState once the poll has answered it, as a move reads it; or, where
+// the game does not read it (a press held through the redraw after a move),
+// as many answers as a poll gives before it would rest: the game is plainly
+// waiting for the button to go up.
+bool ShownSeen() {
+  if (!ShownLeft()) return ShownAnswers > 0;
+  return ShownPlaceRead || ShownAnswers >= SameAnswersBeforeRest;
+}
 
 // Whether the next left change must wait until the game has seen the shown
-// one as it must: the two came in one batch, or the shown one was promised (it
-// came while the game rested in its poll, which would have seen it at once, or
-// was held back itself). Otherwise the button is a state: a click that came in
-// two batches while the game was busy elsewhere is not seen.
-bool ShownMustBeSeenFirst() {
-  return (ShownPromised || ShownBatch == Batch) && Sightings < SightingsNeeded(ShownLeft());
-}
+// one: the two came in one batch, or the shown one was promised (it came
+// while the game rested in its poll, which would have seen it at once, or was
+// held back itself). Otherwise the button is a state: a click whose press and
+// release came in two looks while the game was busy elsewhere is not seen.
+bool ShownMustBeSeenFirst() { return (ShownPromised || ShownBatch == Batch) && !ShownSeen(); }
 
-void ShowCursor() { Cursor.store(HeldCount > 0 ? ShownAt : LiveCursor, std::memory_order_release); }
+void ShowCursor() { ShownCursor = HeldCount > 0 ? ShownAt : LiveCursor; }
 
-void StoreButtons(int32_t buttons, bool down) {
-  if (down) {
-    Buttons.fetch_or(buttons, std::memory_order_release);
-  } else {
-    Buttons.fetch_and(~buttons, std::memory_order_release);
-  }
-}
-
-void ShowLeft(bool down, uint64_t at, bool promised) {
-  StoreButtons(ButtonLeft, down);
+void ShowLeft(bool down, Point at, bool promised) {
+  Buttons = down ? Buttons | ButtonLeft : Buttons & ~ButtonLeft;
   ShownBatch = Batch;
   ShownPromised = promised;
   ShownAt = at;
-  Sightings = 0;
+  ShownAnswers = 0;
+  ShownPlaceRead = false;
   ShowCursor();
-  Changed();
+  ++Changes;
 }
 
-void TakeLeftChange(bool down, uint64_t at) {
+void ApplyLeftChange(bool down, Point at) {
   if (down == NewestLeft()) return;  // a release of a press the window never had
   if (HeldCount == 0 && !ShownMustBeSeenFirst()) {
     ShowLeft(down, at, Resting);
@@ -144,36 +117,31 @@ void TakeLeftChange(bool down, uint64_t at) {
     Held[HeldCount++] = HeldChange{down, at};
   }
   ShowCursor();
-  Changed();
+  ++Changes;
 }
 
-bool HeldChangeDue() { return HeldCount > 0 && Sightings >= SightingsNeeded(ShownLeft()); }
-
 void ShowDueHeldChange() {
-  if (!HeldChangeDue()) return;
+  if (HeldCount == 0 || !ShownSeen()) return;
   const HeldChange next = Held[0];
   for (int i = 1; i < HeldCount; ++i) Held[i - 1] = Held[i];
   --HeldCount;
   ShowLeft(next.down, next.at, true);
 }
 
-void SeeShownLeft(bool down) {
-  if (ShownLeft() == down && Sightings < SightingsOfPress) ++Sightings;
-}
-
-// Whether the poll may rest before it looks: it has given the same answer a
-// few times running, and nothing is held back, so only a new change from the
+// Whether the poll may rest in its look: it has given the same answer a few
+// times running, and nothing is held back, so only something new from the
 // window can change its answer. A held change shows after a look or two, so
 // the poll looks at once.
-bool PollRestsNow() {
+bool PollMayRest() {
   return SameAnswers >= SameAnswersBeforeRest && HeldCount == 0 && Changes == ChangesAnswered;
 }
 
-// The poll's look: a held change that is due shows, and the game sees what is shown.
+// The poll's answer: a held change that is due shows, and the game sees what
+// is shown.
 bool AnswerPoll() {
   ShowDueHeldChange();
   const bool down = ShownLeft();
-  SeeShownLeft(down);
+  if (ShownAnswers < SameAnswersBeforeRest) ++ShownAnswers;
   if (down != LastAnswer) {
     LastAnswer = down;
     SameAnswers = 0;
@@ -187,14 +155,14 @@ bool AnswerPoll() {
 // The right and middle buttons are shown as they change: the game only reads
 // them beside the left one.
 void ShowOtherButtons(int32_t buttons, bool down) {
-  StoreButtons(buttons, down);
-  Changed();
+  Buttons = down ? Buttons | buttons : Buttons & ~buttons;
+  ++Changes;
 }
 
-void TakeButton(int32_t button, bool down, int32_t x, int32_t y) {
-  LiveCursor = PackCursor(x, y);
+void ApplyButton(int32_t button, bool down, int32_t x, int32_t y) {
+  LiveCursor = Point{x, y};
   if (button == ButtonLeft) {
-    TakeLeftChange(down, LiveCursor);
+    ApplyLeftChange(down, LiveCursor);
   } else if (button == ButtonRight || button == ButtonMiddle) {
     ShowOtherButtons(button, down);
   }
@@ -228,118 +196,85 @@ bool IsWholeUnit(const uint8_t* chars, int count) {
 
 }  // namespace
 
-void BeginInputBatch() {
-  std::lock_guard<std::mutex> lock(StateLock);
-  ++Batch;
-}
+void BeginInputBatch() { ++Batch; }
 
-void TakeButtonPress(int32_t button, int32_t x, int32_t y) {
-  std::lock_guard<std::mutex> lock(StateLock);
-  TakeButton(button, true, x, y);
-}
+void OnButtonPress(int32_t button, int32_t x, int32_t y) { ApplyButton(button, true, x, y); }
 
-void TakeButtonRelease(int32_t button, int32_t x, int32_t y) {
-  std::lock_guard<std::mutex> lock(StateLock);
-  TakeButton(button, false, x, y);
-}
+void OnButtonRelease(int32_t button, int32_t x, int32_t y) { ApplyButton(button, false, x, y); }
 
-void TakeButtonsHeld(int32_t heldNow) {
-  std::lock_guard<std::mutex> lock(StateLock);
-  const int32_t lostOthers = Buttons.load(std::memory_order_relaxed) & OtherButtons & ~heldNow;
+void OnButtonsHeld(int32_t heldNow) {
+  const int32_t lostOthers = Buttons & OtherButtons & ~heldNow;
   if (lostOthers != 0) ShowOtherButtons(lostOthers, false);
-  if ((heldNow & ButtonLeft) == 0) TakeLeftChange(false, LiveCursor);
+  if ((heldNow & ButtonLeft) == 0) ApplyLeftChange(false, LiveCursor);
 }
 
-void SetCursorPosition(int32_t x, int32_t y) {
-  std::lock_guard<std::mutex> lock(StateLock);
-  LiveCursor = PackCursor(x, y);
+void OnCursorMoved(int32_t x, int32_t y) {
+  LiveCursor = Point{x, y};
   ShowCursor();
 }
 
 // A lone 0, a pair whose code is 0 or Esc, or any other count would break the
 // pairing that the reader relies on, so such input is ignored.
-void QueueKeyChars(const uint8_t* chars, int count) {
+void OnKeyChars(const uint8_t* chars, int count) {
   if (chars == nullptr || !IsWholeUnit(chars, count)) return;
-  std::lock_guard<std::mutex> lock(StateLock);
   while (Count + count > KeyQueueCapacity) DropOldestUnit();
   for (int i = 0; i < count; ++i) {
     Ring[(Head + Count) % KeyQueueCapacity] = chars[i];
     ++Count;
   }
-  WaitingCount.store(Count, std::memory_order_release);
-  Changed();
+  ++Changes;
 }
 
 void ResetInputState() {
-  std::lock_guard<std::mutex> lock(StateLock);
-  Buttons.store(0);
-  Cursor.store(PackCursor(0, 0));
-  LiveCursor = PackCursor(0, 0);
+  Buttons = 0;
+  LiveCursor = ShownCursor = ShownAt = Point{};
   Batch = 1;
   ShownBatch = 0;
   ShownPromised = false;
-  ShownAt = LiveCursor;
-  Sightings = 0;
+  ShownAnswers = 0;
+  ShownPlaceRead = false;
   HeldCount = 0;
   LastAnswer = false;
   SameAnswers = 0;
   ChangesAnswered = Changes;
+  Resting = false;
   Head = 0;
   Count = 0;
   HeadIsPairCode = false;
-  WaitingCount.store(0);
-  LongestRest = LongestRestInTheProgram;
+  LongestRest = LongestRestInTheProgramMs;
 }
 
-bool PollLeftButton() {
-  std::unique_lock<std::mutex> lock(StateLock);
-  if (PollRestsNow()) {
+bool PollLeftButton(LookAtWindow look) {
+  look(0);
+  // What the look found had come before the poll could rest; only what comes
+  // during the rest came while the game waited.
+  if (PollMayRest()) {
     Resting = true;
-    InputChanged.wait_for(lock, LongestRest, [] { return Changes != ChangesAnswered; });
+    look(LongestRest);
     Resting = false;
   }
   return AnswerPoll();
 }
 
-bool PollLeftButton(void (*rest)()) {
-  std::unique_lock<std::mutex> lock(StateLock);
-  if (PollRestsNow()) {
-    Resting = true;
-    lock.unlock();
-    rest();
-    lock.lock();
-    Resting = false;
-  }
-  return AnswerPoll();
+int32_t HeldButtons() { return Buttons; }
+
+void ReadCursor(int32_t& x, int32_t& y) {
+  x = ShownCursor.x;
+  y = ShownCursor.y;
+  if (ShownLeft() && ShownAnswers > 0) ShownPlaceRead = true;
 }
 
-int32_t HeldButtons() { return Buttons.load(std::memory_order_acquire); }
+bool HasKeyChar() { return Count > 0; }
 
-void CursorPosition(int32_t& x, int32_t& y) {
-  const uint64_t packed = Cursor.load(std::memory_order_acquire);
-  x = static_cast<int32_t>(static_cast<uint32_t>(packed >> 32));
-  y = static_cast<int32_t>(static_cast<uint32_t>(packed));
-}
-
-bool HasKeyChar() { return WaitingCount.load(std::memory_order_acquire) > 0; }
-
-uint8_t TakeKeyChar() {
-  std::unique_lock<std::mutex> lock(StateLock);
-  InputChanged.wait(lock, [] { return Count > 0; });
+uint8_t NextKeyChar() {
+  if (Count == 0) return 0;
   const uint8_t c = At(0);
   Head = (Head + 1) % KeyQueueCapacity;
   --Count;
   HeadIsPairCode = (c == 0);
-  WaitingCount.store(Count, std::memory_order_release);
   return c;
 }
 
-bool GamePollRests() {
-  std::lock_guard<std::mutex> lock(StateLock);
-  return Resting;
-}
+void SetLongestRestForTests(int32_t milliseconds) { LongestRest = milliseconds; }
 
-void SetLongestRestForTests(int32_t milliseconds) {
-  std::lock_guard<std::mutex> lock(StateLock);
-  LongestRest = std::chrono::milliseconds(milliseconds);
-}
+int32_t LongestRestMs() { return LongestRest; }

@@ -16,7 +16,7 @@ void DifferingSpan(const uint8_t* a, const uint8_t* b, int32_t& first, int32_t& 
 
 }  // namespace
 
-PictureChanges TakeChanges(const uint8_t* frame, uint8_t* shown) {
+PictureChanges CopyChanges(const uint8_t* frame, uint8_t* shown) {
   PictureChanges changes;
   bool inBand = false;  // the row above changed too
   for (int32_t y = 0; y < ScreenHeight; ++y) {

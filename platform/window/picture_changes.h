@@ -42,4 +42,4 @@ struct PictureChanges {
 
 // Brings `shown` (ScreenWidth x ScreenHeight indices) up to date with `frame`
 // and returns where they differed: no area when nowhere.
-PictureChanges TakeChanges(const uint8_t* frame, uint8_t* shown);
+PictureChanges CopyChanges(const uint8_t* frame, uint8_t* shown);

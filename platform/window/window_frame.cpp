@@ -1,11 +1,15 @@
 #include "window_frame.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ega_palette.h"
-#include "frame_handoff.h"
+#include "window_backend.h"
 
 namespace {
+
+uint8_t FramePixels[ScreenWidth * ScreenHeight];  // zero: black
+const Canvas Frame{FramePixels, ScreenWidth, ScreenHeight, 0, 0};
 
 bool Changed = true;     // the frame may differ from what is shown
 bool WholeWanted = true; // the window shows nothing of it yet, or lost it
@@ -29,16 +33,26 @@ void Fill(const WindowPixels& target, uint32_t pixel) {
   }
 }
 
+// Where the frame changed since the last ShowFrame, now brought into Shown;
+// or, whole, all of it.
+PictureChanges CopyFrameChanges(bool whole) {
+  if (!whole) return CopyChanges(FramePixels, Shown);
+  memcpy(Shown, FramePixels, sizeof Shown);
+  return PictureChanges{1, {WholePicture}};
+}
+
 }  // namespace
+
+const Canvas& DrawingFrame() { return Frame; }
 
 void FrameChanged() { Changed = true; }
 
-void WindowResized(int32_t width, int32_t height) {
+void OnWindowResized(int32_t width, int32_t height) {
   Scaling = ScalingForWindow(width, height);
   WholeWanted = true;
 }
 
-void WindowContentLost() { WholeWanted = true; }
+void OnWindowContentLost() { WholeWanted = true; }
 
 const PictureScaling& PictureInWindow() { return Scaling; }
 
@@ -54,7 +68,7 @@ bool ShowFrame() {
   const bool whole = WholeWanted || target.fresh || scaling != Scaling;
   // Taken from the frame, the changes are gone from it: they are shown now,
   // or the whole window is next time.
-  const PictureChanges changes = TakeFrameChanges(Shown, whole);
+  const PictureChanges changes = CopyFrameChanges(whole);
   Scaling = scaling;
   Changed = false;
   uint32_t colours[16];

@@ -1,12 +1,13 @@
-// The game's side of a real window: opening it, and each drawing call's hold
-// on the frame that the window's thread shows.
+// The game's side of a real window: opening it, and each drawing call's
+// frame, shown at the game's next look at the window (window_input.cpp).
+#include "window_graph.h"
+
 #include "console.h"
 #include "drawing_state.h"
-#include "frame_handoff.h"
 #include "graph.h"
 #include "screen.h"
 #include "window_backend.h"
-#include "window_graph.h"
+#include "window_frame.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void InitGraph(int16_t, int16_t, const char*) {
   if (InitGraphCalled) return;
   InitGraphCalled = true;
   ResetDrawingState();
-  WindowOpen = OpenWindow();
+  WindowOpen = OpenNativeWindow();
 }
 
 void EndNotInGraphicsMode() {
@@ -33,9 +34,7 @@ void EndNotInGraphicsMode() {
 
 const Canvas& AcquireScreen() {
   if (!WindowOpen) EndNotInGraphicsMode();
-  return LockFrameForDrawing();
+  return DrawingFrame();
 }
 
-void ReleaseScreen() {
-  if (UnlockFrameAfterDrawing()) WakeWindow();  // else the window's thread has been told already
-}
+void ReleaseScreen() { FrameChanged(); }

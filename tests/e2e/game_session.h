@@ -15,7 +15,6 @@
 #include "picture_report.h"
 #include "thread_run_time.h"
 #include "program_under_test.h"
-#include "thread_checked_build.h"
 #include "weston_server.h"
 #include "window_driver.h"
 #include "window_expectations.h"
@@ -85,13 +84,6 @@ class GameSession : public testing::Test {
     ChildSpec launch = program_.launch;
     launch.standardOutput = output;
     launch.standardOutputPath = outputPath;
-#ifdef THREAD_CHECKED_BUILD
-    // ThreadSanitizer holds a program with threads for a second before it may
-    // end; how soon the program itself ends is what these tests look at.
-    const char* options = getenv("TSAN_OPTIONS");
-    launch.environment.emplace_back("TSAN_OPTIONS",
-                                    std::string(options != nullptr ? options : "") + ":atexit_sleep_ms=0");
-#endif
     StartOnScreen(launch, StartMs, screenWidth, screenHeight);
   }
 

@@ -11,8 +11,11 @@
 //   dump PATH              the screen's 640 x 480 colour indices into a file
 //   poll                   polls LeftButtonDown without end, as the game waits
 //   quit                   returns from main
-// Drawing and dump answer "ok". After start-up it writes "ready".
+// Drawing and dump answer "ok". After start-up it writes "ready". Between
+// commands it waits as the game waits for the person: looking at its window
+// (KeyWaiting), so that what it drew shows, as the game's polls show it.
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -24,7 +27,6 @@
 #include "console.h"
 #include "graph.h"
 #include "screen.h"
-#include "thread_checked_build.h"
 
 namespace {
 
@@ -62,6 +64,24 @@ void ReadKeys(int count) {
   Answer("%s", line);
 }
 
+// The next command line, without its line end; false at the end of input.
+bool NextCommand(char* command, size_t size) {
+  size_t used = 0;
+  for (;;) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 2) == 0) {
+      KeyWaiting();  // a look at the window
+      continue;
+    }
+    char c;
+    if (read(STDIN_FILENO, &c, 1) != 1) return false;
+    if (c == '\n') break;
+    if (used + 1 < size) command[used++] = c;
+  }
+  command[used] = '\0';
+  return true;
+}
+
 void StartGamePicture() {
   for (int16_t i = 1; i <= BoardSize; ++i) {
     for (int16_t j = 1; j <= BoardSize; ++j) Board[i][j] = CellEmpty;
@@ -72,11 +92,6 @@ void StartGamePicture() {
 
 }  // namespace
 
-#ifdef THREAD_CHECKED_BUILD
-// ThreadSanitizer would wait a second before letting the program end; the
-// tests expect a closed window to end it at once.
-extern "C" const char* __tsan_default_options() { return "atexit_sleep_ms=0"; }
-#endif
 
 int main() {
   PrepareConsole();
@@ -86,16 +101,16 @@ int main() {
   Answer("ready");
 
   char command[1024];
-  while (fgets(command, sizeof command, stdin) != nullptr) {
+  while (NextCommand(command, sizeof command)) {
     int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
     char path[900];
-    if (strcmp(command, "down?\n") == 0) {
+    if (strcmp(command, "down?") == 0) {
       Answer("%d", LeftButtonDown() ? 1 : 0);
-    } else if (strcmp(command, "mouse\n") == 0) {
+    } else if (strcmp(command, "mouse") == 0) {
       int32_t x = 0, y = 0, buttons = 0;
       ReadMouseState(x, y, buttons);
       Answer("%d %d %d", int(x), int(y), int(buttons));
-    } else if (strcmp(command, "key?\n") == 0) {
+    } else if (strcmp(command, "key?") == 0) {
       Answer("%d", KeyWaiting() ? 1 : 0);
     } else if (sscanf(command, "keys %d", &a) == 1) {
       ReadKeys(a);
@@ -111,10 +126,10 @@ int main() {
       Answer("ok");
     } else if (sscanf(command, "dump %899s", path) == 1) {
       DumpScreen(path);
-    } else if (strcmp(command, "poll\n") == 0) {
+    } else if (strcmp(command, "poll") == 0) {
       Answer("polling");
       for (;;) LeftButtonDown();
-    } else if (strcmp(command, "quit\n") == 0) {
+    } else if (strcmp(command, "quit") == 0) {
       return 0;
     } else {
       Answer("unknown command");

@@ -294,14 +294,7 @@ TEST_F(ScaledGame, AClickOnACellsEnlargedAreaMarksThatCellAndTheGameEndsAsAtItsO
 // wait for its picture in between. (On Wayland the window's size is the
 // compositor's to give, and this test does not run there.)
 TEST_F(ScaledGame, APressHeldFor30MsRightAfterTheWindowWentBackFromTwiceToItsOwnSizeMarksItsCell) {
-#ifdef THREAD_CHECKED_BUILD
-  // ThreadSanitizer slows both of the program's threads several times over,
-  // and its stage runs two window tests at once: what a person holds for
-  // 30 ms lasts several times longer for such a program.
-  constexpr int HeldMs = 150;
-#else
   constexpr int HeldMs = 30;
-#endif
   const auto showsWhite = [&](int x, int y) { return window_->PixelAt(x, y) == White; };
   // A cross where its diagonals meet, or an ellipse (the computer's answer
   // may land on the person's cell) at its leftmost point.

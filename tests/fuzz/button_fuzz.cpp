@@ -1,7 +1,7 @@
-// The left button's protocol between the window's thread and the game, driven
-// at random from both sides. The window hands in batches of presses,
-// releases, moves and the buttons it says are held, between the game's polls
-// (the game busy drawing) or while a poll rests. The game polls in its own
+// The left button's protocol between the window and the game, driven at
+// random from both sides. The window hands in batches of presses, releases,
+// moves and the buttons it says are held, between the game's polls (the game
+// busy drawing) or while a poll rests in its look. The game polls in its own
 // order: the turn's poll for a press, the move's poll for it, where it went
 // down (ReadMouseState), the move's poll for the release, again on an
 // occupied cell, and the turn's poll for the release. A plain model of what
@@ -94,17 +94,17 @@ bool HandInBatch(bool whileResting) {
         TheWindow.step = 1;
         TheWindow.x = TheWindow.presses.back().x;
         TheWindow.y = y;
-        TakeButtonPress(ButtonLeft, TheWindow.x, TheWindow.y);
+        OnButtonPress(ButtonLeft, TheWindow.x, TheWindow.y);
         if (whileResting && !leftChanged) pressWhileResting = TheWindow.NewestPress();
         leftChanged = true;
         break;
       case 1:  // it comes up, here or where the window could not hear it
         TheWindow.MoveTo(y);
         if (Input->ConsumeBool()) {
-          TakeButtonRelease(ButtonLeft, TheWindow.x, TheWindow.y);
+          OnButtonRelease(ButtonLeft, TheWindow.x, TheWindow.y);
         } else {
-          SetCursorPosition(TheWindow.x, TheWindow.y);
-          TakeButtonsHeld(Input->ConsumeBool() ? ButtonRight : 0);
+          OnCursorMoved(TheWindow.x, TheWindow.y);
+          OnButtonsHeld(Input->ConsumeBool() ? ButtonRight : 0);
         }
         if (TheWindow.leftDown) {
           TheWindow.presses.back().released = true;
@@ -116,20 +116,20 @@ bool HandInBatch(bool whileResting) {
       case 2:
       case 3:  // the pointer moves
         TheWindow.MoveTo(y);
-        SetCursorPosition(TheWindow.x, TheWindow.y);
+        OnCursorMoved(TheWindow.x, TheWindow.y);
         break;
       case 4: {  // another button, which the left one never minds
         const int32_t other = Input->ConsumeBool() ? ButtonRight : ButtonMiddle;
         TheWindow.MoveTo(y);
         if (Input->ConsumeBool()) {
-          TakeButtonPress(other, TheWindow.x, TheWindow.y);
+          OnButtonPress(other, TheWindow.x, TheWindow.y);
         } else {
-          TakeButtonRelease(other, TheWindow.x, TheWindow.y);
+          OnButtonRelease(other, TheWindow.x, TheWindow.y);
         }
         break;
       }
       case 5:  // the buttons held, as the window system says now
-        TakeButtonsHeld(TheWindow.leftDown ? ButtonLeft : 0);
+        OnButtonsHeld(TheWindow.leftDown ? ButtonLeft : 0);
         break;
     }
   }
@@ -147,10 +147,12 @@ bool HandInBatch(bool whileResting) {
   return leftChanged;
 }
 
-// The poll's rest: the window may hand in a batch meanwhile, or nothing.
+// The poll's look at the window. What came while the game was busy was
+// handed in between the polls already; a rest may bring a batch, or nothing.
 bool RestedWithChange = false;
 bool Rested = false;
-void Rest() {
+void Look(int waitMs) {
+  if (waitMs <= 0) return;
   Rested = true;
   TheGame.settled = true;
   RestedWithChange = Input->remaining_bytes() > 0 && Input->ConsumeBool() && HandInBatch(true);
@@ -159,7 +161,7 @@ void Rest() {
 bool Poll() {
   Rested = RestedWithChange = false;
   const bool before = TheGame.lastAnswer;
-  const bool down = PollLeftButton(Rest);
+  const bool down = PollLeftButton(Look);
   if (Rested && !RestedWithChange) Check(down == before, "a rest came with a change already due");
   if (RestedWithChange) Check(down != before, "the change that came during the rest did not end it");
   if (!Rested) TheGame.settled = false;
@@ -170,7 +172,7 @@ bool Poll() {
 // The move reads where the press went down.
 void ReadTheMove() {
   int32_t x = 0, y = 0;
-  CursorPosition(x, y);
+  ReadCursor(x, y);
   Check((HeldButtons() & ButtonLeft) != 0, "the move read the button up");
   const int32_t press = x / Steps - 1;
   Check(press >= 0 && press < int32_t(TheWindow.presses.size()), "the move read no press's position");

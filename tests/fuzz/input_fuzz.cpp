@@ -49,7 +49,7 @@ struct Reader {
   void TakeOne() {
     Check(HasKeyChar() == !model.chars.empty());
     if (model.chars.empty()) return;
-    const uint8_t c = TakeKeyChar();
+    const uint8_t c = NextKeyChar();
     Check(c == model.chars.front());
     model.chars.pop_front();
     model.headIsPairCode = (c == 0);
@@ -71,7 +71,7 @@ struct Reader {
 };
 
 void Queue(Reader& reader, const uint8_t* chars, int count) {
-  QueueKeyChars(chars, count);
+  OnKeyChars(chars, count);
   reader.model.Add(chars, count);
 }
 
@@ -114,10 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t button = int32_t{1} << input.ConsumeIntegralInRange<int>(0, 2);
         BeginInputBatch();
         if (input.ConsumeBool()) {
-          TakeButtonPress(button, 0, 0);
+          OnButtonPress(button, 0, 0);
           buttons |= button;
         } else {
-          TakeButtonRelease(button, 0, 0);
+          OnButtonRelease(button, 0, 0);
           buttons &= ~button;
         }
         Check(HeldButtons() == buttons);
@@ -126,9 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 3: {  // the cursor moves
         const int32_t x = input.ConsumeIntegral<int32_t>();
         const int32_t y = input.ConsumeIntegral<int32_t>();
-        SetCursorPosition(x, y);
+        OnCursorMoved(x, y);
         int32_t readX = 0, readY = 0;
-        CursorPosition(readX, readY);
+        ReadCursor(readX, readY);
         Check(readX == x && readY == y);
         break;
       }
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint8_t chars[3];
         const int count = input.ConsumeIntegralInRange<int>(0, 3);
         for (int i = 0; i < count; ++i) chars[i] = input.ConsumeIntegral<uint8_t>();
-        QueueKeyChars(chars, count);
+        OnKeyChars(chars, count);
         const bool whole = (count == 1 && chars[0] != 0) ||
                            (count == 2 && chars[0] == 0 && chars[1] != 0 && chars[1] != 27);
         if (whole) reader.model.Add(chars, count);

@@ -1,48 +1,47 @@
-// The input state shared by the window's event thread and the game thread:
-// key queue order and overflow, buttons, cursor, and their use across threads.
+// The input state between the window system's code and the game's polls:
+// key queue order and overflow, interleaved with the reads, buttons, cursor.
 #include "input_state.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <climits>
 #include <cstddef>
-#include <future>
-#include <thread>
+#include <random>
 #include <vector>
-
-#include "wake_limit.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class InputState : public LongRests {};
+class InputState : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetInputState(); }
+  void TearDown() override { ResetInputState(); }
+};
 
 // A press or release of one button, in a batch of its own.
 void SetButton(int32_t button, bool down) {
   BeginInputBatch();
   if (down) {
-    TakeButtonPress(button, 0, 0);
+    OnButtonPress(button, 0, 0);
   } else {
-    TakeButtonRelease(button, 0, 0);
+    OnButtonRelease(button, 0, 0);
   }
 }
 
-void QueueChar(uint8_t c) { QueueKeyChars(&c, 1); }
+void QueueChar(uint8_t c) { OnKeyChars(&c, 1); }
 
 void QueuePair(uint8_t code) {
   const uint8_t pair[2] = {0, code};
-  QueueKeyChars(pair, 2);
+  OnKeyChars(pair, 2);
 }
 
-void QueueUnit(const Bytes& unit) { QueueKeyChars(unit.data(), static_cast<int>(unit.size())); }
+void QueueUnit(const Bytes& unit) { OnKeyChars(unit.data(), static_cast<int>(unit.size())); }
 
 // Takes every waiting character; never blocks.
 Bytes TakeAll() {
   Bytes taken;
-  while (HasKeyChar() && taken.size() < 100) taken.push_back(TakeKeyChar());
+  while (HasKeyChar() && taken.size() < 100) taken.push_back(NextKeyChar());
   return taken;
 }
 
@@ -65,11 +64,11 @@ void QueueSingles(const Bytes& chars) {
 
 TEST_F(InputState, ResetGivesTheStartState) {
   SetButton(ButtonLeft, true);
-  SetCursorPosition(12, 34);
+  OnCursorMoved(12, 34);
   QueueChar('a');
   ResetInputState();
   int32_t x = -1, y = -1;
-  CursorPosition(x, y);
+  ReadCursor(x, y);
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
   EXPECT_EQ(HeldButtons(), 0);
@@ -141,14 +140,14 @@ TEST_F(InputState, OverflowDropsOldestUnitsAndKeepsPairsWhole) {
 TEST_F(InputState, TheCodeOfAHalfTakenPairIsNeverDropped) {
   QueuePair(72);
   QueueSingles(Singles(1, 29));
-  ASSERT_EQ(TakeKeyChar(), 0);
+  ASSERT_EQ(NextKeyChar(), 0);
   QueueSingles({200, 201});  // the second overflows: the oldest whole unit, 1, goes
   EXPECT_EQ(TakeAll(), Concat({{72}, Singles(2, 29), {200, 201}}));
 
   QueuePair(72);
   QueuePair(73);
   QueueSingles(Singles(1, 27));
-  ASSERT_EQ(TakeKeyChar(), 0);
+  ASSERT_EQ(NextKeyChar(), 0);
   QueuePair(80);  // overflows: the pair 0,73 behind the waiting 72 goes whole
   EXPECT_EQ(TakeAll(), Concat({{72}, Singles(1, 27), {0, 80}}));
 }
@@ -159,14 +158,14 @@ TEST_F(InputState, MalformedInputIsIgnored) {
   const uint8_t escapeCode[2] = {0, 27};
   const uint8_t noLeadingZero[2] = {'a', 'b'};
   const uint8_t three[3] = {'a', 'b', 'c'};
-  QueueKeyChars(loneZero, 1);
-  QueueKeyChars(zeroCode, 2);
-  QueueKeyChars(escapeCode, 2);
-  QueueKeyChars(noLeadingZero, 2);
-  QueueKeyChars(three, 3);
-  QueueKeyChars(three, 0);
-  QueueKeyChars(three, -1);
-  QueueKeyChars(nullptr, 1);
+  OnKeyChars(loneZero, 1);
+  OnKeyChars(zeroCode, 2);
+  OnKeyChars(escapeCode, 2);
+  OnKeyChars(noLeadingZero, 2);
+  OnKeyChars(three, 3);
+  OnKeyChars(three, 0);
+  OnKeyChars(three, -1);
+  OnKeyChars(nullptr, 1);
   EXPECT_FALSE(HasKeyChar());
 }
 
@@ -193,32 +192,23 @@ TEST_F(InputState, CursorKeepsBothCoordinatesWithTheirSigns) {
   const int32_t positions[][2] = {{639, 479}, {-1, 0},        {0, -1},       {-5, -7},
                                   {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}, {0, 0}};
   for (const auto& p : positions) {
-    SetCursorPosition(p[0], p[1]);
+    OnCursorMoved(p[0], p[1]);
     int32_t x = 1, y = 1;
-    CursorPosition(x, y);
+    ReadCursor(x, y);
     EXPECT_EQ(x, p[0]);
     EXPECT_EQ(y, p[1]);
   }
 }
 
-// --- across threads ---
+// --- the queue taken from while it fills, as the game's reads interleave
+// with what each look hands in ---
 
-// The wait for a key has no safety net: only the key's wake-up ends it.
-TEST_F(InputState, AReaderWaitingForAKeyIsWokenWhenOneIsQueued) {
-  std::atomic<bool> taken{false};
-  Bytes got;
-  std::future<void> reader = std::async(std::launch::async, [&] {
-    for (int i = 0; i < 3; ++i) got.push_back(TakeKeyChar());
-    taken = true;
-  });
-  // Give the reader time to start waiting; the checks hold however long it takes.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(taken) << "TakeKeyChar returned with nothing queued";
-  QueueChar('x');
-  QueuePair(75);
-  ExpectWokenInTime(reader, "the queued keys did not wake the reader");
-  EXPECT_EQ(got, (Bytes{'x', 0, 75}));
+TEST_F(InputState, NothingWaitingGivesNothing) {
   EXPECT_FALSE(HasKeyChar());
+  EXPECT_EQ(NextKeyChar(), 0);
+  QueueChar('x');
+  EXPECT_EQ(NextKeyChar(), 'x');
+  EXPECT_EQ(NextKeyChar(), 0);
 }
 
 // Unit i of a stream: mostly single characters, every third a pair. Single
@@ -231,36 +221,21 @@ Bytes StreamUnit(int i) {
 
 TEST_F(InputState, AStreamWithinTheCapacityArrivesCompleteAndInOrder) {
   constexpr int Units = 3000;
-  Bytes sent;
+  Bytes sent, received;
+  std::minstd_rand random(3);
+  size_t queued = 0;
   for (int i = 0; i < Units; ++i) {
     const Bytes unit = StreamUnit(i);
     sent.insert(sent.end(), unit.begin(), unit.end());
-  }
-  std::atomic<size_t> consumed{0};
-  std::thread producer([&] {
-    size_t queued = 0;
-    for (int i = 0; i < Units; ++i) {
-      const Bytes unit = StreamUnit(i);
-      // Wait until the unit fits, so nothing is ever dropped.
-      while (queued + unit.size() - consumed.load() > static_cast<size_t>(KeyQueueCapacity)) {
-        std::this_thread::yield();
-      }
-      QueueUnit(unit);
-      queued += unit.size();
+    // Taken from until the unit fits, so nothing is ever dropped.
+    while (queued + unit.size() - received.size() > static_cast<size_t>(KeyQueueCapacity) ||
+           (HasKeyChar() && random() % 3 == 0)) {
+      received.push_back(NextKeyChar());
     }
-  });
-  Bytes received;
-  received.reserve(sent.size());
-  while (received.size() < sent.size()) {
-    if (HasKeyChar()) {
-      received.push_back(TakeKeyChar());
-      consumed.fetch_add(1);
-    } else {
-      std::this_thread::yield();
-    }
+    QueueUnit(unit);
+    queued += unit.size();
   }
-  producer.join();
-  EXPECT_FALSE(HasKeyChar());
+  while (HasKeyChar()) received.push_back(NextKeyChar());
   EXPECT_EQ(received, sent);
 }
 
@@ -268,20 +243,17 @@ TEST_F(InputState, AnOverflowingStreamKeepsOrderAndWholePairs) {
   constexpr int Units = 20000;
   std::vector<Bytes> sent;
   for (int i = 0; i < Units; ++i) sent.push_back(StreamUnit(i));
-  std::atomic<bool> done{false};
-  std::thread producer([&] {
-    for (const Bytes& unit : sent) QueueUnit(unit);
-    done = true;
-  });
+  // The reader falls behind: a few characters taken now and then, at times
+  // the 0 of a pair without its code yet.
+  std::minstd_rand random(5);
   Bytes chars;
-  chars.reserve(static_cast<size_t>(Units) * 2);
-  for (;;) {
-    const bool finished = done.load();
-    while (HasKeyChar()) chars.push_back(TakeKeyChar());
-    if (finished) break;
-    std::this_thread::yield();
+  for (const Bytes& unit : sent) {
+    QueueUnit(unit);
+    if (random() % 8 == 0) {
+      for (int taken = int(random() % 3); taken > 0 && HasKeyChar(); --taken) chars.push_back(NextKeyChar());
+    }
   }
-  producer.join();
+  while (HasKeyChar()) chars.push_back(NextKeyChar());
 
   // Regroup into units, checking every pair on the way.
   std::vector<Bytes> received;
@@ -305,72 +277,6 @@ TEST_F(InputState, AnOverflowingStreamKeepsOrderAndWholePairs) {
     ASSERT_LT(next, sent.size()) << "unit " << r << " arrived out of order";
     ++next;
   }
-}
-
-TEST_F(InputState, TheCursorIsReadAsOneUpdateOnAnotherThread) {
-  constexpr int32_t Updates = 200000;
-  std::atomic<bool> done{false};
-  std::thread writer([&] {
-    for (int32_t k = 1; k <= Updates; ++k) SetCursorPosition(k, -k);
-    done = true;
-  });
-  int32_t lastX = 0;
-  int mismatches = 0, backwards = 0;
-  int32_t x = 0, y = 0;
-  for (;;) {
-    const bool finished = done.load();
-    CursorPosition(x, y);
-    if (x != -y) ++mismatches;
-    if (x < lastX) ++backwards;
-    lastX = x;
-    if (finished) break;
-  }
-  writer.join();
-  EXPECT_EQ(mismatches, 0) << "x and y came from different updates";
-  EXPECT_EQ(backwards, 0) << "the cursor went back to an older update";
-  EXPECT_EQ(x, Updates);
-  EXPECT_EQ(y, -Updates);
-}
-
-TEST_F(InputState, ButtonChangesAreSeenOnAnotherThread) {
-  struct Step {
-    bool down;
-    int32_t button;
-    int32_t held;
-  };
-  const Step steps[] = {{true, ButtonLeft, 1},   {true, ButtonRight, 3}, {true, ButtonMiddle, 7},
-                        {false, ButtonLeft, 6},  {false, ButtonMiddle, 2}, {true, ButtonLeft, 3},
-                        {false, ButtonRight, 1}, {false, ButtonLeft, 0}};
-  constexpr int Rounds = 500;
-  std::atomic<int> seen{-1};  // index of the last step the reader has seen
-  std::thread writer([&] {
-    int index = 0;
-    for (int round = 0; round < Rounds; ++round) {
-      for (const Step& s : steps) {
-        SetButton(s.button, s.down);
-        while (seen.load() != index) std::this_thread::yield();
-        ++index;
-      }
-    }
-  });
-  int unexpected = 0;
-  int32_t before = 0;
-  int index = 0;
-  for (int round = 0; round < Rounds; ++round) {
-    for (const Step& s : steps) {
-      int32_t held;
-      // Until the change shows, only the state before it may be read.
-      while ((held = HeldButtons()) != s.held) {
-        if (held != before) ++unexpected;
-        std::this_thread::yield();
-      }
-      before = s.held;
-      seen.store(index++);
-    }
-  }
-  writer.join();
-  EXPECT_EQ(unexpected, 0);
-  EXPECT_EQ(HeldButtons(), 0);
 }
 
 }  // namespace

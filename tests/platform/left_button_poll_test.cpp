@@ -1,42 +1,30 @@
 // The game's poll of the left button over the shared input state: what it
-// answers to the facts that a window's thread hands in, batch by batch; that
-// every press the window system hands over with its release, or while the game
-// waits, reaches the move; and that a waiting poll rests until something changes.
-// The game's polls are played here as the game makes them: the turn's poll
-// for a press, the move's poll for it, where it went down, the move's poll for
-// the release. Their rests last until a change wakes them (wake_limit.h).
+// answers to the facts that a window hands in, look by look; that every press
+// the window system hands over with its release, or while the game waits,
+// reaches the move; and that a waiting poll rests in its look while nothing
+// can change its answer. The game's polls are played here as the game makes
+// them: the turn's poll for a press, the move's poll for it, where it went
+// down (ReadMouseState), the move's poll for the release, and after the move
+// the turn's poll for the release.
 #include "input_state.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <functional>
-#include <future>
-#include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include "wake_limit.h"
 
 namespace {
 
-bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + WakeLimit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
-class LeftButtonPoll : public LongRests {};
+class LeftButtonPoll : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetInputState(); }
+  void TearDown() override { ResetInputState(); }
+};
 
 // --- scripts: facts from the window's thread and the game's polls, in order ---
 
-enum class Do { Batch, Press, Release, Held, Cursor, KeptOff, Poll, PollRests, Mouse };
+enum class Do { Batch, Press, Release, Held, Cursor, Poll, PollRests, Mouse };
 
 struct Act {
   Do what;
@@ -48,7 +36,6 @@ Act Press(int32_t x, int32_t y, int32_t button = ButtonLeft) { return {Do::Press
 Act Release(int32_t x, int32_t y, int32_t button = ButtonLeft) { return {Do::Release, x, y, button}; }
 Act Held(int32_t buttons) { return {Do::Held, buttons}; }
 Act Cursor(int32_t x, int32_t y) { return {Do::Cursor, x, y}; }
-Act KeptOffTheProcessor(int32_t ms) { return {Do::KeptOff, ms}; }
 // A poll that looks at once; one that first rests, as nothing can change its answer.
 Act Poll(bool down) { return {Do::Poll, down ? 1 : 0}; }
 Act PollRests(bool down) { return {Do::PollRests, down ? 1 : 0}; }
@@ -56,10 +43,10 @@ Act Mouse(int32_t x, int32_t y, int32_t buttons) { return {Do::Mouse, x, y, butt
 
 std::string Mismatch(size_t step, const std::string& what) { return "step " + std::to_string(step) + ": " + what; }
 
-// Whether the poll of a script rested: on this one thread nothing could wake
-// it, so the script's poll only notes that it would have rested.
+// Whether the poll of a script rested in its look; the script hands in what
+// the window brings itself, so the look brings nothing.
 bool Rested = false;
-void NoteRest() { Rested = true; }
+void NoteRest(int waitMs) { Rested = Rested || waitMs > 0; }
 
 // Plays the script on this thread; empty when every poll and mouse reading
 // answered as the script expects, else the first that did not.
@@ -68,11 +55,10 @@ std::string Play(const std::vector<Act>& script) {
     const Act& act = script[i];
     switch (act.what) {
       case Do::Batch: BeginInputBatch(); break;
-      case Do::Press: TakeButtonPress(act.c, act.a, act.b); break;
-      case Do::Release: TakeButtonRelease(act.c, act.a, act.b); break;
-      case Do::Held: TakeButtonsHeld(act.a); break;
-      case Do::Cursor: SetCursorPosition(act.a, act.b); break;
-      case Do::KeptOff: std::this_thread::sleep_for(std::chrono::milliseconds(act.a)); break;
+      case Do::Press: OnButtonPress(act.c, act.a, act.b); break;
+      case Do::Release: OnButtonRelease(act.c, act.a, act.b); break;
+      case Do::Held: OnButtonsHeld(act.a); break;
+      case Do::Cursor: OnCursorMoved(act.a, act.b); break;
       case Do::Poll:
       case Do::PollRests: {
         Rested = false;
@@ -85,7 +71,7 @@ std::string Play(const std::vector<Act>& script) {
       }
       case Do::Mouse: {
         int32_t x = 0, y = 0;
-        CursorPosition(x, y);
+        ReadCursor(x, y);
         const int32_t buttons = HeldButtons();
         if (x != act.a || y != act.b || buttons != act.c) {
           return Mismatch(i, "the mouse read " + std::to_string(x) + " " + std::to_string(y) + " " +
@@ -108,9 +94,6 @@ TEST_F(LeftButtonPoll, AnswersEachScriptAsAPollWithoutPauseWould) {
       {"a press and its release in one batch reach the move, where the press went down",
        {Batch(), Press(40, 30), Cursor(300, 200), Release(300, 200),  //
         Poll(true), Poll(true), Mouse(40, 30, 1), Poll(false), Mouse(300, 200, 0)}},
-      {"however long the game is kept off the processor before it looks",
-       {Batch(), Press(40, 30), Release(40, 30), KeptOffTheProcessor(60),  //
-        Poll(true), Poll(true), Mouse(40, 30, 1), Poll(false)}},
       {"a click that came in two batches while the game was busy is never seen",
        {Batch(), Press(40, 30), Batch(), Release(40, 30), Poll(false), Mouse(40, 30, 0)}},
       {"nor is the rest of one that a busy game looked at once: the button is a state",
@@ -118,19 +101,23 @@ TEST_F(LeftButtonPoll, AnswersEachScriptAsAPollWithoutPauseWould) {
       {"a press after a release lost outside the window is seen as a new one",
        {Batch(), Press(10, 10), Poll(true), Poll(true), Poll(true),  //
         Batch(), Held(0), Press(50, 50), Poll(false), Poll(true), Poll(true), Mouse(50, 50, 1)}},
-      {"two whole clicks in one batch: the first reaches the move, the second is a press held through the redraw",
+      {"two whole clicks in one batch: the first reaches the move, the second is a press waited out after it",
        {Batch(), Press(10, 10), Release(10, 10), Press(70, 70), Release(70, 70),  //
-        Poll(true), Poll(true), Mouse(10, 10, 1), Poll(false), Poll(true), Mouse(70, 70, 1), Poll(true),
-        Poll(false), Poll(false), Mouse(70, 70, 0)}},
+        Poll(true), Poll(true), Mouse(10, 10, 1), Poll(false), Poll(true), Poll(true), Poll(true), Poll(false),
+        Mouse(70, 70, 0)}},
+      {"or, after a move on an occupied cell, the next move",
+       {Batch(), Press(10, 10), Release(10, 10), Press(70, 70), Release(70, 70),  //
+        Poll(true), Poll(true), Mouse(10, 10, 1), Poll(false), Poll(true), Mouse(70, 70, 1), Poll(false),
+        Mouse(70, 70, 0)}},
       {"a click in a later batch waits behind one that is held back",
        {Batch(), Press(10, 10), Release(10, 10), Batch(), Press(70, 70), Release(80, 80),  //
-        Poll(true), Poll(true), Mouse(10, 10, 1), Poll(false), Poll(true), Poll(true), Mouse(70, 70, 1),
-        Poll(false), Mouse(80, 80, 0)}},
+        Poll(true), Poll(true), Mouse(10, 10, 1), Poll(false), Poll(true), Mouse(70, 70, 1), Poll(false),
+        Mouse(80, 80, 0)}},
       {"more whole clicks than can wait: the newest go whole, and the button ends up",
        {Batch(), Press(1, 1), Release(1, 1), Press(2, 2), Release(2, 2), Press(3, 3), Release(3, 3), Press(4, 4),
         Release(4, 4), Cursor(9, 9),  //
-        Poll(true), Poll(true), Mouse(1, 1, 1), Poll(false), Poll(true), Mouse(2, 2, 1), Poll(true), Poll(false),
-        Poll(false), Mouse(9, 9, 0)}},
+        Poll(true), Poll(true), Mouse(1, 1, 1), Poll(false), Poll(true), Mouse(2, 2, 1), Poll(false), Poll(false),
+        Mouse(9, 9, 0)}},
       {"a release of a press the window never had changes nothing",
        {Batch(), Release(5, 5), Poll(false), Held(0), Poll(false), Mouse(5, 5, 0)}},
       {"the poll rests once it has given one answer four times, and again after a key",
@@ -146,7 +133,8 @@ TEST_F(LeftButtonPoll, AnswersEachScriptAsAPollWithoutPauseWould) {
       {"the other buttons show at once beside a held-back left press",
        {Batch(), Press(10, 10), Press(10, 10, ButtonRight), Press(10, 10, ButtonMiddle), Release(10, 10),
         Release(10, 10, ButtonRight), Mouse(10, 10, 5), Held(0), Mouse(10, 10, 1),  //
-        Poll(true), Poll(true), Poll(false), Mouse(10, 10, 0)}},
+        Poll(true), Poll(true), Poll(true), Poll(false), Mouse(10, 10, 0)}},
+
   };
   for (const Script& script : scripts) {
     ResetInputState();
@@ -154,174 +142,95 @@ TEST_F(LeftButtonPoll, AnswersEachScriptAsAPollWithoutPauseWould) {
   }
 }
 
-// --- with the game's polls on a thread of their own ---
+// --- the rest, and a whole game's clicks ---
 
-// The game waiting for a press: polls until the left button is down.
-class WaitingGame {
- public:
-  WaitingGame() : done_(std::async(std::launch::async, [this] {
-                    while (!PollLeftButton()) ++polls_;
-                  })) {}
-  ~WaitingGame() {
-    if (done_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return;
-    BeginInputBatch();
-    TakeButtonPress(ButtonLeft, 0, 0);
-    ExpectWokenInTime(done_, "the waiting game did not end at its press");
-  }
-  void ExpectAnswered(const std::string& what) { ExpectWokenInTime(done_, what); }
-  long Polls() const { return polls_.load(); }
-
- private:
-  std::atomic<long> polls_{0};
-  std::future<void> done_;
+// The look that a poll makes: what it was asked to wait, and what the window
+// brings then (played from a queue of batches, each a list of facts).
+struct Fact {
+  bool press;
+  int32_t x;
 };
+std::vector<int> Waits;
+std::vector<std::vector<Fact>> ComesAtRest;  // one batch for each resting look
+std::vector<std::vector<Fact>> ComesAtOnce;  // one batch for each look without a rest
 
-// Each change that a waiting poll may care about wakes it: the others look
-// once and rest again, the left button ends the wait.
-TEST_F(LeftButtonPoll, AWaitingPollRestsUntilAChangeWakesIt) {
-  WaitingGame game;
-  ASSERT_TRUE(Eventually(GamePollRests));
-  long before = game.Polls();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(game.Polls(), before) << "the resting poll looked again with nothing changed";
-  const auto wakesAndRestsAgain = [&](const char* what, const std::function<void()>& change) {
-    before = game.Polls();
-    change();
-    EXPECT_TRUE(Eventually([&] { return game.Polls() > before; })) << what << " did not wake the poll";
-    EXPECT_TRUE(Eventually(GamePollRests)) << "the poll did not rest again after " << what;
-  };
-  const uint8_t key = 'a';
-  wakesAndRestsAgain("a key", [&] { QueueKeyChars(&key, 1); });
+void HandIn(std::vector<std::vector<Fact>>& batches) {
+  if (batches.empty()) return;
   BeginInputBatch();
-  wakesAndRestsAgain("the right button's press", [] { TakeButtonPress(ButtonRight, 1, 1); });
-  wakesAndRestsAgain("the right button let go elsewhere", [] { TakeButtonsHeld(0); });
-  TakeButtonPress(ButtonLeft, 7, 8);
-  game.ExpectAnswered("the left button's press did not wake the poll");
-}
-
-// The program's own longest rest: a safety net that has the poll look again
-// even if a wake-up were lost. A poll without pause makes millions of looks
-// in a second; one that rests 50 ms at most, about twenty.
-TEST(LeftButtonPollInTheProgram, ARestWithNothingChangedEndsWithinTheSafetyNet) {
-  ResetInputState();
-  WaitingGame game;
-  ASSERT_TRUE(Eventually(GamePollRests));
-  const long before = game.Polls();
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  const long looks = game.Polls() - before;
-  EXPECT_GE(looks, 5) << "the rest outlasts its safety net";
-  EXPECT_LE(looks, 40) << "the poll rests less than it should";
-}
-
-// The replayed sequence of the scripts above, with the program's poll on a
-// thread of its own: its rest would wait for a change that has come already.
-TEST_F(LeftButtonPoll, AReleaseHeldBehindAClickIsSeenWithoutARest) {
-  BeginInputBatch();
-  TakeButtonPress(ButtonLeft, 10, 10);
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(PollLeftButton());
-  BeginInputBatch();
-  TakeButtonRelease(ButtonLeft, 10, 10);
-  BeginInputBatch();
-  TakeButtonPress(ButtonLeft, 20, 20);
-  TakeButtonRelease(ButtonLeft, 20, 20);
-  std::vector<bool> answers;
-  auto polls = std::async(std::launch::async, [&] {
-    for (int i = 0; i < 3; ++i) answers.push_back(PollLeftButton());
-  });
-  ExpectWokenInTime(polls, "the poll rested with the release due");
-  EXPECT_EQ(answers, (std::vector<bool>{true, true, false}));
-}
-
-// The game rests, waiting for a press. The turn's poll sees one; its release
-// comes in a batch of its own before the move's poll: the move still finds the
-// button down, where it went down, as a poll without pause would have.
-TEST_F(LeftButtonPoll, AReleaseBetweenTheTurnsPollAndTheMovesWaitsForTheMove) {
-  std::promise<void> turnSawIt, released;
-  std::future<void> releaseTaken = released.get_future();
-  std::future<void> turnSaw = turnSawIt.get_future();
-  bool moveSawIt = false;
-  int32_t x = 0, y = 0;
-  std::thread game([&] {
-    while (!PollLeftButton()) {
+  for (const Fact& fact : batches.front()) {
+    if (fact.press) {
+      OnButtonPress(ButtonLeft, fact.x, 0);
+    } else {
+      OnButtonRelease(ButtonLeft, fact.x, 0);
     }
-    turnSawIt.set_value();
-    releaseTaken.wait();
-    moveSawIt = PollLeftButton();
-    CursorPosition(x, y);
-    while (PollLeftButton()) {
-    }
-  });
-  ASSERT_TRUE(Eventually(GamePollRests));
-  BeginInputBatch();
-  TakeButtonPress(ButtonLeft, 100, 50);
-  ExpectWokenInTime(turnSaw, "the press did not wake the turn's poll");
-  BeginInputBatch();
-  TakeButtonRelease(ButtonLeft, 300, 300);
-  released.set_value();
-  game.join();
-  EXPECT_TRUE(moveSawIt);
-  EXPECT_EQ(x, 100);
-  EXPECT_EQ(y, 50);
+  }
+  batches.erase(batches.begin());
 }
 
-// Moves played by a game thread that is busy for a random while between its
-// polls, as when it draws, against clicks handed in as fast as it takes them:
-// a press with its release in one batch whenever, or in two batches while the
-// game rests. Every click makes its move, where it went down.
+void LookAndHandIn(int waitMs) {
+  Waits.push_back(waitMs);
+  HandIn(waitMs > 0 ? ComesAtRest : ComesAtOnce);
+}
+
+// A waiting poll looks without waiting first, and after the same answer a
+// few times rests in its look for the longest rest at most: 50 ms in the
+// program, where only a change's arrival can end it sooner.
+TEST_F(LeftButtonPoll, AWaitingPollRestsInItsLookForTheLongestRestAtMost) {
+  EXPECT_EQ(LongestRestMs(), 50);
+  Waits.clear();
+  ComesAtRest.clear();
+  ComesAtOnce.clear();
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(PollLeftButton(LookAndHandIn));
+  EXPECT_EQ(Waits, (std::vector<int>{0, 0, 0, 0, 50, 0, 50, 0, 50}));
+  // What comes in the rest is the answer at once.
+  ComesAtRest = {{{true, 7}}};
+  EXPECT_TRUE(PollLeftButton(LookAndHandIn));
+  SetLongestRestForTests(600000);
+  EXPECT_EQ(LongestRestMs(), 600000);
+}
+
+// Moves played as the game plays them, with the game busy drawing between its
+// polls, against clicks that come whole in one look (the window handed them
+// over together), or pressed and released in two looks while the game rests.
+// Every click makes its move, where it went down.
 TEST_F(LeftButtonPoll, EveryPromisedClickReachesAMove) {
   constexpr int Clicks = 300;
-  // Shared with the game's thread, which a lost click leaves waiting for ever.
-  struct Moves {
-    std::vector<int32_t> at;
-    std::atomic<int> count{0};
-  };
-  const auto played = std::make_shared<Moves>();
-  std::vector<int32_t>& moves = played->at;
-  std::atomic<int>& moveCount = played->count;
-  std::thread game([played] {
-    std::minstd_rand random(7);
-    const auto busy = [&] {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 300);
-      while (std::chrono::steady_clock::now() < until) {
-      }
-    };
-    for (int move = 0; move < Clicks; ++move) {
-      while (!PollLeftButton()) {  // the turn's poll
-      }
-      while (!PollLeftButton()) {  // the move's
-      }
-      int32_t x = 0, y = 0;
-      CursorPosition(x, y);
-      played->at.push_back(x);
-      while (PollLeftButton()) {
-      }
-      busy();  // the board drawn
-      while (PollLeftButton()) {  // the turn's poll for the release
-      }
-      played->count = move + 1;
-      busy();  // the computer's move drawn
-    }
-  });
   std::minstd_rand random(11);
-  int lost = -1;
-  for (int click = 0; click < Clicks && lost < 0; ++click) {
+  int click = 0;
+  std::vector<int32_t> moves;
+  const auto nextClick = [&] {
+    if (click >= Clicks) return;
     if (random() % 2 == 0) {
-      BeginInputBatch();
-      TakeButtonPress(ButtonLeft, click, 0);
-      TakeButtonRelease(ButtonLeft, click, 0);
+      ComesAtOnce.push_back({{true, click}, {false, click}});
     } else {
-      if (!Eventually(GamePollRests)) lost = click;
-      BeginInputBatch();
-      TakeButtonPress(ButtonLeft, click, 0);
-      BeginInputBatch();
-      TakeButtonRelease(ButtonLeft, click, 0);
+      ComesAtRest.push_back({{true, click}});
+      ComesAtRest.push_back({{false, click}});
     }
-    if (!Eventually([&] { return moveCount.load() == click + 1; })) lost = click;
+    ++click;
+  };
+  // Polls until the poll answers `down`; false when a thousand polls did not
+  // (the window has nothing more to bring by then).
+  const auto pollUntil = [](bool down) {
+    for (int polls = 0; polls < 1000; ++polls) {
+      if (PollLeftButton(LookAndHandIn) == down) return true;
+    }
+    return false;
+  };
+  ComesAtRest.clear();
+  ComesAtOnce.clear();
+  nextClick();
+  for (int move = 0; move < Clicks; ++move) {
+    SCOPED_TRACE("click " + std::to_string(move));
+    ASSERT_TRUE(pollUntil(true)) << "the turn's poll never saw the press";
+    ASSERT_TRUE(pollUntil(true)) << "the move's poll never saw the press";
+    int32_t x = 0, y = 0;
+    ReadCursor(x, y);
+    moves.push_back(x);
+    ASSERT_TRUE(pollUntil(false)) << "the move's poll never saw the release";
+    ASSERT_TRUE(pollUntil(false)) << "the turn's poll, after the board is drawn, never saw the release";
+    nextClick();  // made while the computer's move is drawn, seen at the game's next look
   }
-  // The game's thread waits for a press that will not come.
-  if (lost >= 0) FailAndEndHere("click " + std::to_string(lost) + " was lost, or its wake-up");
-  game.join();
-  for (int click = 0; click < Clicks; ++click) ASSERT_EQ(moves[size_t(click)], click);
+  for (int i = 0; i < Clicks; ++i) ASSERT_EQ(moves[size_t(i)], i);
 }
 
 }  // namespace

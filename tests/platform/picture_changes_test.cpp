@@ -1,4 +1,4 @@
-// Presenting only what changed: the area that TakeChanges reports, enlarged
+// Presenting only what changed: the area that CopyChanges reports, enlarged
 // into a window that keeps what it showed, must leave the window exactly as a
 // whole present of the same frame would, at every factor.
 #include "picture_changes.h"
@@ -110,7 +110,7 @@ TEST_P(PresentedChanges, ManySmallChangesLeaveTheWindowAsAWholePresentWould) {
         default: RasterEllipse(canvas, x0, y0, 0, 360, size(random) / 2, size(random) / 3, ink); break;
       }
     }
-    const PictureChanges changes = TakeChanges(frame.data(), shown.data());
+    const PictureChanges changes = CopyChanges(frame.data(), shown.data());
     ASSERT_EQ(shown, frame) << "the shown copy is not brought up to date";
     ASSERT_TRUE(SmallestAreasOfChange(before, frame, changes));
     for (int i = 0; i < changes.count; ++i) {
@@ -132,28 +132,28 @@ const WindowCase Windows[] = {
 INSTANTIATE_TEST_SUITE_P(Windows, PresentedChanges, ::testing::ValuesIn(Windows),
                          [](const ::testing::TestParamInfo<WindowCase>& w) { return std::string(w.param.name); });
 
-TEST(TakeChanges, NoChangeGivesNoAreaAndChangedPixelsTheirOwnBands) {
+TEST(CopyChanges, NoChangeGivesNoAreaAndChangedPixelsTheirOwnBands) {
   std::vector<uint8_t> frame(size_t(ScreenWidth) * ScreenHeight, ColourBlack), shown = frame;
-  EXPECT_EQ(TakeChanges(frame.data(), shown.data()).count, 0);
+  EXPECT_EQ(CopyChanges(frame.data(), shown.data()).count, 0);
   const auto set = [&](int32_t x, int32_t y) { frame[size_t(y) * ScreenWidth + size_t(x)] = ColourWhite; };
   const struct {
     int32_t x, y;
   } corners[] = {{0, 0}, {639, 0}, {0, 479}, {639, 479}, {320, 240}};
   for (const auto& at : corners) {
     set(at.x, at.y);
-    const PictureChanges changes = TakeChanges(frame.data(), shown.data());
+    const PictureChanges changes = CopyChanges(frame.data(), shown.data());
     ASSERT_EQ(changes.count, 1) << at.x << "," << at.y;
     EXPECT_EQ(changes.areas[0], (PictureArea{at.x, at.y, at.x + 1, at.y + 1})) << at.x << "," << at.y;
-    EXPECT_EQ(TakeChanges(frame.data(), shown.data()).count, 0) << "taken twice";
+    EXPECT_EQ(CopyChanges(frame.data(), shown.data()).count, 0) << "taken twice";
   }
   // Two cells of a move, rows apart: two areas, not the one between them.
   set(100, 10), set(120, 30), set(500, 300), set(510, 301);
-  PictureChanges changes = TakeChanges(frame.data(), shown.data());
+  PictureChanges changes = CopyChanges(frame.data(), shown.data());
   ASSERT_EQ(changes.count, 3);  // rows 10, 30 and 300-301
   EXPECT_EQ(changes.areas[2], (PictureArea{500, 300, 511, 302}));
   // More bands than areas: the last area takes in the rest.
   for (int32_t y = 0; y < 40; y += 2) set(5 + y, y);
-  changes = TakeChanges(frame.data(), shown.data());
+  changes = CopyChanges(frame.data(), shown.data());
   ASSERT_EQ(changes.count, PictureChanges::MaxAreas);
   EXPECT_EQ(changes.areas[PictureChanges::MaxAreas - 1], (PictureArea{19, 14, 44, 39}));
 }
