@@ -176,10 +176,10 @@ bool CreateAndShowSdlWindow(const std::string& drivers) {
 // standard error, and any crash of a compositor's going said as such.
 bool CreateSdlWindow(const std::string& drivers) {
   QuietStandardError quiet;
-  WatchWaylandCompositor();
-  SayWhenACompositorGoesWhileOpening(true);
+  const bool watched = WatchWaylandCompositor();
+  if (watched) SayWhenACompositorGoesWhileOpening(true);
   const bool shown = CreateAndShowSdlWindow(drivers);
-  SayWhenACompositorGoesWhileOpening(false);
+  if (watched) SayWhenACompositorGoesWhileOpening(false);
   StopWatchingWaylandCompositor();
   return shown;
 }

@@ -28,19 +28,20 @@ std::string CompositorSocket() {
 
 }  // namespace
 
-void WatchWaylandCompositor() {
+bool WatchWaylandCompositor() {
   const std::string path = CompositorSocket();
   sockaddr_un address{};
-  if (path.empty() || path.size() >= sizeof address.sun_path) return;
+  if (path.empty() || path.size() >= sizeof address.sun_path) return false;
   address.sun_family = AF_UNIX;
   memcpy(address.sun_path, path.c_str(), path.size() + 1);
   const int compositor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (compositor < 0) return;
+  if (compositor < 0) return false;
   if (connect(compositor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     close(compositor);
-    return;
+    return false;
   }
   Compositor = compositor;
+  return true;
 }
 
 bool WaylandCompositorGone(int waitMs) {

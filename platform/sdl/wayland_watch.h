@@ -5,8 +5,9 @@
 // connection tells that it went. It says nothing to the compositor: it only
 // notices when the compositor closes it.
 
-// Connects to the compositor that WAYLAND_DISPLAY names, if any.
-void WatchWaylandCompositor();
+// Connects to the compositor that WAYLAND_DISPLAY names, if any; false when
+// there is none to watch.
+bool WatchWaylandCompositor();
 // True once the compositor watched has closed the connection, waiting up to
 // waitMs for that. Safe in a signal handler.
 bool WaylandCompositorGone(int waitMs = 0);
