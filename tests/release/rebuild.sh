@@ -27,18 +27,22 @@ export LC_ALL=C
 # (rebuild/ there), which is copied to WORK after.
 tmpfs=$trace/tmpfs
 mkdir "$tmpfs"
-userns=()
-[ "$(id -u)" -eq 0 ] || userns=(--map-current-user)
+# mount needs root: a user mounts it as root of a user namespace, and is
+# then themselves again for the check, in a user namespace within it.
+as_root=() as_user=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(--map-root-user) as_user=(unshare --map-user="$(id -u)" --map-group="$(id -g)" --)
+fi
 # One trace file a process: the programs it ran, and the processes it began
 # (their numbers as this machine has them, not as the sandbox's own process
 # namespace does).
 status=0
-unshare "${userns[@]}" --mount --propagation private -- bash -c '
+unshare "${as_root[@]}" --mount --propagation private -- bash -c '
     mount -t tmpfs -o mode=1777 fiveinarow-rebuild "$1" && stat -f -c %T "$1" >"$1.filesystem" || exit 99
     status=0
     TMPDIR=$1 "${@:4}" --work "$1/rebuild" "$3" || status=$?
     [ ! -e "$1/rebuild" ] || cp -a "$1/rebuild" "$2" || status=98
-    exit $status' on-tmpfs "$tmpfs" "$work" "$dist" \
+    exit $status' on-tmpfs "$tmpfs" "$work" "$dist" "${as_user[@]}" \
   strace -f -ff --pidns-translation --seccomp-bpf -qq -z -e trace=execve,clone,clone3,fork,vfork -e signal=none \
     -o "$trace/pid" "$source_dir/tools/check-release.sh" >"$trace/check.log" 2>&1 || status=$?
 cat "$trace/check.log" >&2
