@@ -66,8 +66,12 @@ for file in "$dist"/*; do
   name=${file##*/}
   fresh_copy
   if [ "$name" = SHA256SUMS ]; then
-    # A digit of the first line's hash: that line's file is the one named.
-    change_a_byte "$work/copy/$name" 10
+    # A digit of the first line's hash, for another one (a byte that is no
+    # hexadecimal digit makes a line that is refused as such): that line's
+    # file is the one named.
+    digit=$(head -c 11 "$work/copy/$name" | tail -c 1)
+    if [ "$digit" = 0 ]; then digit=1; else digit=0; fi
+    printf %s "$digit" | dd of="$work/copy/$name" bs=1 seek=10 conv=notrunc status=none
     name=$(head -n 1 "$dist/SHA256SUMS" | sed 's/^[0-9a-f]* [ *]//')
   else
     change_a_byte "$work/copy/$name"
