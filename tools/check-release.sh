@@ -368,7 +368,7 @@ if [ -e "$dist/$zip" ] && [ -e "$dist/$setup" ] && inside "$rebuilt/$zip" && ins
   # file or to /dev/zero ends the check here.
   if [ -L "$program" ] || { [ -e "$program" ] && [ ! -f "$program" ]; }; then
     echo "$zip: its $portable/fiveinarow.exe is a $(stat -c %F -- "$program"), not a regular file: refused, nothing read through it" >&2
-    rm -f -- "$program"
+    rm -rf -- "$program"
     echo "$name does not match a rebuild from its sources" >&2
     exit 1
   fi
