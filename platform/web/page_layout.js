@@ -42,6 +42,18 @@ const PageLayout = (() => {
     element.style.height = height + 'px';
   }
 
+  // The height that the panel's words need at this width, laid out beside
+  // the board or under it: the panel grows to hold them.
+  function wordsHeight(panel, width, beside) {
+    const wasBeside = document.body.classList.contains('beside');
+    document.body.classList.toggle('beside', beside);
+    panel.style.width = width + 'px';
+    panel.style.height = 'auto';
+    const needed = Math.ceil(panel.getBoundingClientRect().height);
+    document.body.classList.toggle('beside', wasBeside);
+    return needed;
+  }
+
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const width = document.documentElement.clientWidth;
@@ -50,7 +62,8 @@ const PageLayout = (() => {
     const canvas = document.getElementById('canvas');
     const em = parseFloat(getComputedStyle(panel).fontSize);
     const panelWidth = Math.min(Math.round(PanelWidthEm[0] * em), Math.floor(width / 3));
-    const panelHeight = Math.min(Math.round(PanelHeightEm * em), Math.floor(height / 3));
+    const panelHeight = Math.max(Math.min(Math.round(PanelHeightEm * em), Math.floor(height / 3)),
+                                 wordsHeight(panel, width, false));
     const besideSize = boardSize(Math.floor((width - panelWidth) * ratio), Math.floor(height * ratio), ratio);
     const underSize = boardSize(Math.floor(width * ratio), Math.floor((height - panelHeight) * ratio), ratio);
     const beside = besideSize[0] > underSize[0] || (besideSize[0] === underSize[0] && width > height);
@@ -67,18 +80,24 @@ const PageLayout = (() => {
     const boardCssHeight = boardHeight / ratio;
     const boxWidth = Math.ceil(boardCssWidth / step - 1e-6) * step;
     const boxHeight = Math.ceil(boardCssHeight / step - 1e-6) * step;
+    let left;
+    let top;
     if (beside) {
       const besideWidth = Math.max(panelWidth, Math.min(Math.round(PanelWidthEm[1] * em), width - boxWidth));
-      const left = snap((width - boxWidth - besideWidth) / 2);
-      const top = snap((height - boxHeight) / 2);
+      left = snap((width - boxWidth - besideWidth) / 2);
+      top = snap((height - boxHeight) / 2);
+      // Taller than the board where its words need it, and on screen.
+      const besideHeight = Math.min(height, Math.max(boxHeight, wordsHeight(panel, besideWidth, true)));
       place(canvas, left, top, boxWidth, boxHeight);
-      place(panel, left + boxWidth, top, besideWidth, boxHeight);
+      place(panel, left + boxWidth, Math.min(top, height - besideHeight), besideWidth, besideHeight);
     } else {
-      const left = snap((width - boxWidth) / 2);
-      const top = snap((height - boxHeight - panelHeight) / 2);
+      left = snap((width - boxWidth) / 2);
+      top = snap((height - boxHeight - panelHeight) / 2);
       place(canvas, left, top, boxWidth, boxHeight);
-      place(panel, 0, top + boxHeight, width, panelHeight);
+      place(panel, 0, top + boxHeight, width, Math.min(panelHeight, height - top - boxHeight));
     }
+    // The cells lie over the board's part of the canvas.
+    place(document.getElementById('cells'), left, top, boardCssWidth, boardCssHeight);
     BoardView.resize(boardWidth, boardHeight, Math.round(boxWidth * ratio), Math.round(boxHeight * ratio));
     document.documentElement.classList.remove('unplaced');
   }

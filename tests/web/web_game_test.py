@@ -355,10 +355,11 @@ def test_page_hygiene(browser, site, pictures):
         game.first_picture_shown(pictures.first)
         page = game.page
         check(page.evaluate("document.documentElement.lang") == "en", "the page does not state its language")
+        # The board takes the game's keys, and says so.
         label = page.evaluate("[canvas.getAttribute('role'), canvas.getAttribute('aria-label')]")
-        check(label[0] == "img" and label[1] and "board" in label[1], f"the canvas's label: {label}")
-        live = page.evaluate("['status', 'output'].map((id) => document.getElementById(id).getAttribute('aria-live'))")
-        check(live == ["polite", "polite"], f"#status and #output aria-live: {live}")
+        check(label[0] == "application" and label[1] and "game" in label[1], f"the canvas's label: {label}")
+        live = page.evaluate("['status', 'output', 'turn'].map((id) => document.getElementById(id).getAttribute('aria-live'))")
+        check(live == ["polite", "polite", "polite"], f"#status, #output and #turn aria-live: {live}")
         # On a touch screen there are no tooltips: each key's meaning is in
         # its visible text.
         keys = page.evaluate("['key-esc', 'key-enter'].map((id) => document.getElementById(id).innerText)")
