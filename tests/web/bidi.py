@@ -143,6 +143,7 @@ class Browser:
 class Page:
     can_touch = True        # input.performActions with pointerType touch gives real touch events
     can_read_errors = True  # log.entryAdded: uncaught exceptions and console errors, from load on
+    shows_focus = True      # the focused element matches :focus, and shows its ring
     can_script_before_load = True  # script.addPreloadScript
 
     def __init__(self, browser, context, user_context):
@@ -228,5 +229,5 @@ class Page:
     def tap(self, x, y):
         self._act(actions.pointer("finger0", "touch", [actions.move(x, y), actions.DOWN, actions.UP]))
 
-    def key(self, key, code, key_code, text=None):
-        self._act(actions.key(key, text))
+    def key(self, key, code, key_code, text=None, shift=False):
+        self._act(actions.key(key, text, shift))

@@ -125,6 +125,7 @@ class Page:
     # What this client's pages can do beside the common part.
     can_touch = True        # real touch events, as a touch screen gives them
     can_read_errors = True  # uncaught exceptions and console errors, from load on
+    shows_focus = True      # the focused element matches :focus, and shows its ring
     can_script_before_load = True  # Page.addScriptToEvaluateOnNewDocument
 
     def __init__(self, browser, session, target, context):
@@ -230,14 +231,15 @@ class Page:
         self.touch_down(0, x, y)
         self.touch_up(0)
 
-    def key(self, key, code, key_code, text=None):
+    def key(self, key, code, key_code, text=None, shift=False):
+        modifiers = 8 if shift else 0
         down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
-                "windowsVirtualKeyCode": key_code}
+                "windowsVirtualKeyCode": key_code, "modifiers": modifiers}
         if text:
             down["text"] = text
         self.send("Input.dispatchKeyEvent", down)
         self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
-                                             "windowsVirtualKeyCode": key_code})
+                                             "windowsVirtualKeyCode": key_code, "modifiers": modifiers})
 
     def console_messages(self):
         return [(p["type"], " ".join(str(a.get("value", "")) for a in p["args"]))

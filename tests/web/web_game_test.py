@@ -39,6 +39,7 @@ import process_cpu
 import webdriver
 import deploy_test
 import finger_test
+import keyboard_test
 import screens_test
 from game_page import (COMPUTER_WON, ESCAPED, WON, Game, Pictures, Site, TestFailure, check, check_exact_cross,
                        has_cross, has_nought, picture_difference, still)
@@ -449,7 +450,7 @@ TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_an
          test_game_by_touch_alone, test_offline_after_first_load, test_no_2d_context,
          test_page_rests_while_waiting, test_page_hygiene, test_held_press_ended_without_its_release,
          test_page_without_newer_interfaces,
-         *screens_test.TESTS, *finger_test.TESTS, *deploy_test.TESTS]
+         *keyboard_test.TESTS, *screens_test.TESTS, *finger_test.TESTS, *deploy_test.TESTS]
 OWN_SERVER = (test_offline_after_first_load, *deploy_test.TESTS)  # given the site's folder
 # What every engine must do: the first picture, presses and their crosses, an
 # Esc game, keys and the status, a whole game without errors, the page at
@@ -457,7 +458,7 @@ OWN_SERVER = (test_offline_after_first_load, *deploy_test.TESTS)  # given the si
 EVERY_ENGINE = [test_first_picture, test_esc_game, test_won_game, test_occupied_cell_and_two_character_key,
                 test_page_rests_while_waiting, test_held_press_ended_without_its_release, test_game_by_touch_alone,
                 finger_test.test_finger_takes_the_cell_where_it_lifts, finger_test.test_more_fingers_take_nothing,
-                test_page_without_newer_interfaces, *deploy_test.TESTS]
+                test_page_without_newer_interfaces, *keyboard_test.TESTS, *deploy_test.TESTS]
 NEEDS_TOUCH = (test_game_by_touch_alone, finger_test.test_finger_takes_the_cell_where_it_lifts,
                finger_test.test_more_fingers_take_nothing)
 NEEDS_SCRIPT_BEFORE_LOAD = (test_page_without_newer_interfaces,)
