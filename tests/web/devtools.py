@@ -35,10 +35,12 @@ class DevToolsError(Exception):
 
 
 class Browser:
-    def __init__(self):
+    def __init__(self, language=None):
+        """language: the one language the browser asks pages for (--lang)."""
         self.profile = tempfile.mkdtemp(prefix="five-web-chromium-")
+        languages = [f"--lang={language}", f"--accept-lang={language}"] if language else []
         self.process = subprocess.Popen(
-            [CHROMIUM, *FLAGS, f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
+            [CHROMIUM, *FLAGS, *languages, f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
              "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         address = self._wait_for_address()
@@ -127,6 +129,7 @@ class Page:
     can_read_errors = True  # uncaught exceptions and console errors, from load on
     shows_focus = True      # the focused element matches :focus, and shows its ring
     can_script_before_load = True  # Page.addScriptToEvaluateOnNewDocument
+    can_choose_language = True  # Browser(language=...)
 
     def __init__(self, browser, session, target, context):
         self.browser, self.session, self.target, self.context = browser, session, target, context
@@ -240,6 +243,12 @@ class Page:
         self.send("Input.dispatchKeyEvent", down)
         self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
                                              "windowsVirtualKeyCode": key_code, "modifiers": modifiers})
+
+    def accessibility_tree(self):
+        """The page's accessibility tree as Chromium gives it to screen
+        readers: its nodes, each with role, name, properties and childIds."""
+        self.send("Accessibility.enable")
+        return self.send("Accessibility.getFullAXTree")["nodes"]
 
     def console_messages(self):
         return [(p["type"], " ".join(str(a.get("value", "")) for a in p["args"]))

@@ -38,6 +38,7 @@ import devtools
 import process_cpu
 import webdriver
 import deploy_test
+import accessibility_test
 import finger_test
 import keyboard_test
 import screens_test
@@ -450,7 +451,7 @@ TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_an
          test_game_by_touch_alone, test_offline_after_first_load, test_no_2d_context,
          test_page_rests_while_waiting, test_page_hygiene, test_held_press_ended_without_its_release,
          test_page_without_newer_interfaces,
-         *keyboard_test.TESTS, *screens_test.TESTS, *finger_test.TESTS, *deploy_test.TESTS]
+         *keyboard_test.TESTS, *accessibility_test.TESTS, *screens_test.TESTS, *finger_test.TESTS, *deploy_test.TESTS]
 OWN_SERVER = (test_offline_after_first_load, *deploy_test.TESTS)  # given the site's folder
 # What every engine must do: the first picture, presses and their crosses, an
 # Esc game, keys and the status, a whole game without errors, the page at
@@ -458,10 +459,12 @@ OWN_SERVER = (test_offline_after_first_load, *deploy_test.TESTS)  # given the si
 EVERY_ENGINE = [test_first_picture, test_esc_game, test_won_game, test_occupied_cell_and_two_character_key,
                 test_page_rests_while_waiting, test_held_press_ended_without_its_release, test_game_by_touch_alone,
                 finger_test.test_finger_takes_the_cell_where_it_lifts, finger_test.test_more_fingers_take_nothing,
-                test_page_without_newer_interfaces, *keyboard_test.TESTS, *deploy_test.TESTS]
+                test_page_without_newer_interfaces, *keyboard_test.TESTS,
+                accessibility_test.test_words_in_the_browsers_language, *deploy_test.TESTS]
 NEEDS_TOUCH = (test_game_by_touch_alone, finger_test.test_finger_takes_the_cell_where_it_lifts,
                finger_test.test_more_fingers_take_nothing)
 NEEDS_SCRIPT_BEFORE_LOAD = (test_page_without_newer_interfaces,)
+NEEDS_LANGUAGE = (accessibility_test.test_words_in_the_browsers_language,)
 ENGINES = {"chromium": (devtools.Browser, devtools.Page, TESTS),
            "firefox": (bidi.Browser, bidi.Page, EVERY_ENGINE),
            "webkit": (webdriver.Browser, webdriver.Page, EVERY_ENGINE)}
@@ -472,7 +475,8 @@ def chosen_tests(engine, page_class, tests, names):
     """The engine's tests that its driver can run, or those of them named
     (TEST, or ENGINE:TEST)."""
     runnable = [t for t in tests if (page_class.can_touch or t not in NEEDS_TOUCH)
-                and (page_class.can_script_before_load or t not in NEEDS_SCRIPT_BEFORE_LOAD)]
+                and (page_class.can_script_before_load or t not in NEEDS_SCRIPT_BEFORE_LOAD)
+                and (page_class.can_choose_language or t not in NEEDS_LANGUAGE)]
     if not names:
         return runnable
     return [t for t in runnable if t.__name__ in names or f"{engine}:{t.__name__}" in names]

@@ -139,6 +139,7 @@ class Page:
     # focus: the page's focus moves, but :focus never matches, so no ring
     # is drawn.
     shows_focus = False
+    can_choose_language = False  # MiniBrowser takes its languages from the system
 
     def __init__(self, browser):
         self.browser = browser
