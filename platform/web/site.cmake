@@ -43,7 +43,17 @@ add_custom_command(OUTPUT ${five_icons}
   COMMAND ${five_make_icon} maskable 512 ${five_site}/icon-maskable-512.png
   DEPENDS host_tools ${five_make_icon} VERBATIM)
 
-# The page names the game's version, as every other form of the game does.
+# The page names the game's version, as every other form of the game does,
+# and allows in its Content-Security-Policy the one style it holds, by its
+# SHA-256.
+include(${CMAKE_CURRENT_LIST_DIR}/sha256_base64.cmake)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/index.html five_page_source)
+if(NOT five_page_source MATCHES "<style>(.*)</style>")
+  message(FATAL_ERROR "index.html has no <style>")
+endif()
+string(SHA256 five_style_hex "${CMAKE_MATCH_1}")
+sha256_base64(${five_style_hex} five_style_base64)
+set(STYLE_HASH "sha256-${five_style_base64}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${five_site}/index.html @ONLY)
 add_custom_command(OUTPUT ${five_site}/manifest.webmanifest
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/manifest.webmanifest ${five_site}/manifest.webmanifest

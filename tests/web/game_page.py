@@ -35,12 +35,41 @@ class Site:
     (the benchmark's loads). Stopped, it closes every connection it had
     open too."""
 
-    def __init__(self, directory, keep_alive=False):
+    def __init__(self, directory, keep_alive=False, headers=None):
+        """headers: added to every answer. faults (set any time): {path:
+        status}, answered with that status instead, or {path: "cut"}, the
+        file's first half sent under its whole length, then the connection
+        closed."""
+        self.faults = {}
+        site = self
+
         class Quiet(http.server.SimpleHTTPRequestHandler):
             protocol_version = "HTTP/1.1" if keep_alive else "HTTP/1.0"
 
             def log_message(self, *args):
                 pass
+
+            def end_headers(self):
+                for name, value in (headers or {}).items():
+                    self.send_header(name, value)
+                super().end_headers()
+
+            def do_GET(self):
+                fault = site.faults.get(self.path.split("?")[0])
+                if fault is None:
+                    return super().do_GET()
+                if fault != "cut":
+                    return self.send_error(fault)
+                with open(os.path.join(directory, self.path.split("?")[0].lstrip("/")), "rb") as f:
+                    body = f.read()
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(self.path))
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body[:len(body) // 2])
+                self.wfile.flush()
+                self.close_connection = True
+                self.connection.shutdown(socket.SHUT_RDWR)
 
         class Server(http.server.ThreadingHTTPServer):
             request_queue_size = 64
