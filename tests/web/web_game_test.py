@@ -41,6 +41,7 @@ import deploy_test
 import accessibility_test
 import finger_test
 import keyboard_test
+import loading_test
 import screens_test
 from game_page import (COMPUTER_WON, ESCAPED, WON, Game, Pictures, Site, TestFailure, check, check_exact_cross,
                        has_cross, has_nought, picture_difference, still)
@@ -451,8 +452,8 @@ TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_an
          test_game_by_touch_alone, test_offline_after_first_load, test_no_2d_context,
          test_page_rests_while_waiting, test_page_hygiene, test_held_press_ended_without_its_release,
          test_page_without_newer_interfaces,
-         *keyboard_test.TESTS, *accessibility_test.TESTS, *screens_test.TESTS, *finger_test.TESTS, *deploy_test.TESTS]
-OWN_SERVER = (test_offline_after_first_load, *deploy_test.TESTS)  # given the site's folder
+         *keyboard_test.TESTS, *accessibility_test.TESTS, *loading_test.TESTS, *screens_test.TESTS, *finger_test.TESTS, *deploy_test.TESTS]
+OWN_SERVER = (test_offline_after_first_load, *loading_test.TESTS, *deploy_test.TESTS)  # given the site's folder
 # What every engine must do: the first picture, presses and their crosses, an
 # Esc game, keys and the status, a whole game without errors, the page at
 # rest; touch where the driver gives real touch events.
@@ -460,10 +461,10 @@ EVERY_ENGINE = [test_first_picture, test_esc_game, test_won_game, test_occupied_
                 test_page_rests_while_waiting, test_held_press_ended_without_its_release, test_game_by_touch_alone,
                 finger_test.test_finger_takes_the_cell_where_it_lifts, finger_test.test_more_fingers_take_nothing,
                 test_page_without_newer_interfaces, *keyboard_test.TESTS,
-                accessibility_test.test_words_in_the_browsers_language, *deploy_test.TESTS]
+                accessibility_test.test_words_in_the_browsers_language, *loading_test.TESTS, *deploy_test.TESTS]
 NEEDS_TOUCH = (test_game_by_touch_alone, finger_test.test_finger_takes_the_cell_where_it_lifts,
                finger_test.test_more_fingers_take_nothing)
-NEEDS_SCRIPT_BEFORE_LOAD = (test_page_without_newer_interfaces,)
+NEEDS_SCRIPT_BEFORE_LOAD = (test_page_without_newer_interfaces, loading_test.test_content_security_policy)
 NEEDS_LANGUAGE = (accessibility_test.test_words_in_the_browsers_language,)
 ENGINES = {"chromium": (devtools.Browser, devtools.Page, TESTS),
            "firefox": (bidi.Browser, bidi.Page, EVERY_ENGINE),
