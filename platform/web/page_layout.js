@@ -64,8 +64,12 @@ const PageLayout = (() => {
     const panelWidth = Math.min(Math.round(PanelWidthEm[0] * em), Math.floor(width / 3));
     const panelHeight = Math.max(Math.min(Math.round(PanelHeightEm * em), Math.floor(height / 3)),
                                  wordsHeight(panel, width, false));
-    const besideSize = boardSize(Math.floor((width - panelWidth) * ratio), Math.floor(height * ratio), ratio);
-    const underSize = boardSize(Math.floor(width * ratio), Math.floor((height - panelHeight) * ratio), ratio);
+    // The canvas's box is a whole number of steps (below), so the board's
+    // room is too: the box never reaches past the window.
+    const step = cssStep(ratio);
+    const room = (css) => Math.round(Math.floor(css / step) * step * ratio);
+    const besideSize = boardSize(room(width - panelWidth), room(height), ratio);
+    const underSize = boardSize(room(width), room(height - panelHeight), ratio);
     const beside = besideSize[0] > underSize[0] || (besideSize[0] === underSize[0] && width > height);
     const [boardWidth, boardHeight] = beside ? besideSize : underSize;
     document.body.classList.toggle('beside', beside);
@@ -74,7 +78,6 @@ const PageLayout = (() => {
     // canvas's box is a whole number of steps too, so that its size in device
     // pixels is exact in every engine: the board fills its top left, and the
     // few device pixels left over at its right and bottom stay black.
-    const step = cssStep(ratio);
     const snap = (css) => Math.max(0, Math.floor(css / step) * step);
     const boardCssWidth = boardWidth / ratio;
     const boardCssHeight = boardHeight / ratio;
