@@ -463,7 +463,7 @@ EVERY_ENGINE = [test_first_picture, test_esc_game, test_won_game, test_occupied_
                 test_page_without_newer_interfaces, *keyboard_test.TESTS,
                 accessibility_test.test_words_in_the_browsers_language, *loading_test.TESTS, *deploy_test.TESTS]
 NEEDS_TOUCH = (test_game_by_touch_alone, finger_test.test_finger_takes_the_cell_where_it_lifts,
-               finger_test.test_more_fingers_take_nothing)
+               finger_test.test_more_fingers_take_nothing, finger_test.test_finger_at_the_board_edges)
 NEEDS_SCRIPT_BEFORE_LOAD = (test_page_without_newer_interfaces, loading_test.test_content_security_policy)
 NEEDS_LANGUAGE = (accessibility_test.test_words_in_the_browsers_language,)
 ENGINES = {"chromium": (devtools.Browser, devtools.Page, TESTS),
