@@ -27,11 +27,15 @@ FIVE_WEB_ENGINES (default "chromium firefox webkit") chooses the engines.
 Prints one line per test and ends with status 1 when any failed.
 """
 
+import base64
+import io
 import json
 import os
 import sys
 import time
 import traceback
+
+from PIL import Image
 
 import bidi
 import devtools
@@ -352,6 +356,27 @@ LOW_CONTRAST = """(() => {
   })()"""
 
 
+def check_screenshots(page, manifest, pictures):
+    """A wide and a narrow screenshot, each as large as the manifest says,
+    showing the game's first picture at a whole factor, centred on black."""
+    shots = {shot.get("form_factor"): shot for shot in manifest.get("screenshots", [])}
+    check(set(shots) == {"wide", "narrow"}, f"the manifest's screenshots: {manifest.get('screenshots')}")
+    for form, shot in shots.items():
+        data = page.evaluate(f"fetch({json.dumps(shot['src'])}).then((r) => r.arrayBuffer())"
+                             ".then((b) => btoa(String.fromCharCode(...new Uint8Array(b))))", True)
+        image = Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+        check(f"{image.size[0]}x{image.size[1]}" == shot["sizes"], f"the {form} screenshot is {image.size}, not {shot['sizes']}")
+        factor = min(image.size[0] // 640, image.size[1] // 480)
+        left, top = (image.size[0] - 640 * factor) // 2, (image.size[1] - 480 * factor) // 2
+        board = image.crop((left, top, left + 640 * factor, top + 480 * factor)).resize((640, 480), Image.NEAREST)
+        difference = picture_difference(board.tobytes(), pictures.first, pictures.results, f"screenshot_{form}")
+        check(difference is None, f"the {form} screenshot does not show the first picture: {difference}")
+        outside = image.copy()
+        outside.paste((0, 0, 0), (left, top, left + 640 * factor, top + 480 * factor))
+        check(outside.getcolors() == [(image.size[0] * image.size[1], (0, 0, 0))],
+              f"the {form} screenshot is not black around the board")
+
+
 def test_page_hygiene(browser, site, pictures):
     game = Game(browser, site)
     try:
@@ -378,6 +403,9 @@ def test_page_hygiene(browser, site, pictures):
         manifest = json.loads(page.evaluate("fetch('manifest.webmanifest').then((r) => r.text())", True))
         check(manifest["display"] == "fullscreen" and manifest["orientation"] == "any",
               f"installed, it opens {manifest['display']}, {manifest['orientation']}")
+        check(manifest.get("id") and manifest.get("lang") == "en" and "games" in manifest.get("categories", []),
+              f"the manifest's id, lang and categories: {[manifest.get(k) for k in ('id', 'lang', 'categories')]}")
+        check_screenshots(page, manifest, pictures)
         page.evaluate("(() => { window.orientationLocks = [];"
                       " screen.orientation.lock = (how) => { orientationLocks.push(how); return Promise.resolve(); };"
                       " })()")
