@@ -20,23 +20,30 @@ const BoardCells = (() => {
   const grid = document.getElementById('cells');
   const turn = document.getElementById('turn');
   grid.setAttribute('aria-label', words.cells);
-  const cells = [];  // cells[j - 1][i - 1]: column i, row j
-  for (let j = 1; j <= Size; ++j) {
-    const row = document.createElement('div');
-    row.setAttribute('role', 'row');
-    row.style.top = `${(j - 1) * 100 / Size}%`;
-    const inRow = [];
-    for (let i = 1; i <= Size; ++i) {
-      const cell = document.createElement('div');
-      cell.setAttribute('role', 'gridcell');
-      cell.style.left = `${(i - 1) * 100 / Size}%`;
-      cell.tabIndex = -1;
-      cell.dataset.cell = `${i} ${j}`;
-      row.appendChild(cell);
-      inRow.push(cell);
+  // cells[j - 1][i - 1]: column i, row j. Made once the first picture is
+  // shown, in a task of their own, so that they never delay it.
+  const cells = [];
+  function makeCells() {
+    for (let j = 1; j <= Size; ++j) {
+      const row = document.createElement('div');
+      row.setAttribute('role', 'row');
+      row.style.top = `${(j - 1) * 100 / Size}%`;
+      const inRow = [];
+      for (let i = 1; i <= Size; ++i) {
+        const cell = document.createElement('div');
+        cell.setAttribute('role', 'gridcell');
+        cell.style.left = `${(i - 1) * 100 / Size}%`;
+        cell.tabIndex = -1;
+        cell.dataset.cell = `${i} ${j}`;
+        row.appendChild(cell);
+        inRow.push(cell);
+      }
+      grid.appendChild(row);
+      cells.push(inRow);
     }
-    grid.appendChild(row);
-    cells.push(inRow);
+    choose(chosen[0], chosen[1], false);
+    nameCells(marksNow());
+    said = marksNow();
   }
 
   function nameOf(i, j) { return `${Columns[i - 1]}${j}`; }
@@ -59,6 +66,7 @@ const BoardCells = (() => {
   // The chosen cell: the grid's one stop in the Tab order.
   let chosen = [10, 10];
   function choose(i, j, focus) {
+    if (cells.length === 0) return;
     cells[chosen[1] - 1][chosen[0] - 1].tabIndex = -1;
     chosen = [Math.min(Size, Math.max(1, i)), Math.min(Size, Math.max(1, j))];
     const cell = cells[chosen[1] - 1][chosen[0] - 1];
@@ -142,8 +150,7 @@ const BoardCells = (() => {
   // Told by the game (web_input.cpp) each time it waits, once the picture
   // it drew is shown: the cells' names follow the board, and when it waits
   // for a press (or, at the end, for a key) the turn is over and is said.
-  function gameAwaits(awaited) {
-    const now = marksNow();
+  function nameCells(now) {
     now.forEach((marks, k) => {
       const i = k % Size + 1;
       const j = Math.floor(k / Size) + 1;
@@ -151,15 +158,18 @@ const BoardCells = (() => {
       const cell = cells[j - 1][i - 1];
       if (cell.getAttribute('aria-label') !== name) cell.setAttribute('aria-label', name);
     });
+  }
+
+  function gameAwaits(awaited) {
+    if (cells.length === 0) return;  // named and said from what shows once they are made
+    const now = marksNow();
+    nameCells(now);
     if (awaited === Awaited.release) return;
-    if (said) {
-      const told = changes(said, now);
-      if (told) turn.textContent = told;
-    }
+    const told = changes(said, now);
+    if (told) turn.textContent = told;
     said = now;
   }
 
-  choose(10, 10, false);
-  gameAwaits(Awaited.release);  // every cell named, empty as the board is black until its first picture
+  BoardView.firstPicture.then(() => setTimeout(makeCells, 0));
   return {gameAwaits, nameOf};
 })();

@@ -42,19 +42,9 @@ const PageLayout = (() => {
     element.style.height = height + 'px';
   }
 
-  // The height that the panel's words need at this width, laid out beside
-  // the board or under it: the panel grows to hold them.
-  function wordsHeight(panel, width, beside) {
-    const wasBeside = document.body.classList.contains('beside');
-    document.body.classList.toggle('beside', beside);
-    panel.style.width = width + 'px';
-    panel.style.height = 'auto';
-    const needed = Math.ceil(panel.getBoundingClientRect().height);
-    document.body.classList.toggle('beside', wasBeside);
-    return needed;
-  }
-
-  function fit() {
+  // Places board and panel with at least this much height for the panel's
+  // words (CSS pixels).
+  function placeAll(wordsHeight) {
     const ratio = window.devicePixelRatio || 1;
     const width = document.documentElement.clientWidth;
     const height = document.documentElement.clientHeight;
@@ -62,8 +52,7 @@ const PageLayout = (() => {
     const canvas = document.getElementById('canvas');
     const em = parseFloat(getComputedStyle(panel).fontSize);
     const panelWidth = Math.min(Math.round(PanelWidthEm[0] * em), Math.floor(width / 3));
-    const panelHeight = Math.max(Math.min(Math.round(PanelHeightEm * em), Math.floor(height / 3)),
-                                 wordsHeight(panel, width, false));
+    const panelHeight = Math.max(Math.min(Math.round(PanelHeightEm * em), Math.floor(height / 3)), wordsHeight);
     // The canvas's box is a whole number of steps (below), so the board's
     // room is too: the box never reaches past the window.
     const step = cssStep(ratio);
@@ -90,7 +79,7 @@ const PageLayout = (() => {
       left = snap((width - boxWidth - besideWidth) / 2);
       top = snap((height - boxHeight) / 2);
       // Taller than the board where its words need it, and on screen.
-      const besideHeight = Math.min(height, Math.max(boxHeight, wordsHeight(panel, besideWidth, true)));
+      const besideHeight = Math.min(height, Math.max(boxHeight, wordsHeight));
       place(canvas, left, top, boxWidth, boxHeight);
       place(panel, left + boxWidth, Math.min(top, height - besideHeight), besideWidth, besideHeight);
     } else {
@@ -101,7 +90,19 @@ const PageLayout = (() => {
     }
     // The cells lie over the board's part of the canvas.
     place(document.getElementById('cells'), left, top, boardCssWidth, boardCssHeight);
-    BoardView.resize(boardWidth, boardHeight, Math.round(boxWidth * ratio), Math.round(boxHeight * ratio));
+    return [boardWidth, boardHeight, Math.round(boxWidth * ratio), Math.round(boxHeight * ratio)];
+  }
+
+  // The panel grows to hold its words: placed again, taller, while they
+  // overflow it (at most twice, as the panel may move beside or under the
+  // board and take another width).
+  function fit() {
+    const panel = document.getElementById('panel');
+    let sizes = placeAll(0);
+    for (let again = 0; again < 2 && panel.scrollHeight > panel.clientHeight; ++again) {
+      sizes = placeAll(panel.scrollHeight);
+    }
+    BoardView.resize(...sizes);
     document.documentElement.classList.remove('unplaced');
   }
 
