@@ -163,7 +163,13 @@ for (const [id, character] of [['key-esc', 27], ['key-enter', 13]]) {
     Module._TypeKeyChar(character);
   });
 }
-document.getElementById('new-game').addEventListener('click', () => location.reload());
+// A new game is a new load. After a failed one, the program's files are
+// fetched anew first, so that no cache of the browser's gives back what
+// failed.
+document.getElementById('new-game').addEventListener('click', () => {
+  const anew = failed ? ['fiveinarow.js', ProgramFile].map((file) => fetch(file, {cache: 'reload'}).catch(() => null)) : [];
+  Promise.all(anew).then(() => location.reload());
+});
 
 // Full screen where the browser offers it. The page fits either way up, so
 // it leaves the device's turning to the player.
