@@ -36,11 +36,13 @@ class Site:
     open too."""
 
     def __init__(self, directory, keep_alive=False, headers=None):
-        """headers: added to every answer. faults (set any time): {path:
+        """headers: added to every answer. pages (set any time): {path: HTML}
+        served beside the folder's files. faults (set any time): {path:
         status}, answered with that status instead, or {path: "cut"}, the
         file's first half sent under its whole length, then the connection
         closed."""
         self.faults = {}
+        self.pages = {}
         site = self
 
         class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -55,6 +57,15 @@ class Site:
                 super().end_headers()
 
             def do_GET(self):
+                page = site.pages.get(self.path.split("?")[0])
+                if page is not None:
+                    body = page.encode()
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/html; charset=utf-8")
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
+                    return None
                 fault = site.faults.get(self.path.split("?")[0])
                 if fault is None:
                     return super().do_GET()
