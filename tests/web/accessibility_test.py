@@ -140,10 +140,7 @@ def test_words_in_the_browsers_language(browser, site, pictures):
                                            " document.getElementById('key-esc').textContent]")
                 check(shown == [page_language, playing, esc_words],
                       f"a browser asking for {language or 'its default'}: the page shows {shown}")
-                game.escape()
-                game.mark(1, 1)
-                game.mark_any([(3, 1), (5, 1), (7, 1)])
-                game.wait_for_output("0 VOITTI!\n")
+                game.end_by_escape()
                 game.page.wait_for(f"document.getElementById('status').textContent === {json.dumps(end)}", 5)
                 line = game.page.evaluate("Array.from(output.children).map((e) => e.lang)")
                 check(line == ["fi"], f"in {page_language}, the program's line is marked as {line}, not Finnish")

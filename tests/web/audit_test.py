@@ -54,10 +54,7 @@ def axe_violations(site, folder):
             game.page.wait_for("document.getElementById('status').textContent === 'Playing.'")
             for when in ("start", "end"):
                 if when == "end":
-                    game.escape()
-                    game.mark(1, 1)
-                    game.mark_any([(3, 1), (5, 1), (7, 1)])
-                    game.wait_for_output("0 VOITTI!\n")
+                    game.end_by_escape()
                 game.page.evaluate(axe)
                 found += [f"at the {when}: {v}" for v in game.page.evaluate(AXE_RUN % json.dumps(WCAG_21_AA), True)]
         finally:

@@ -390,6 +390,14 @@ class Game:
     def escape(self):
         self.page.key("Escape", "Escape", 27)
 
+    def end_by_escape(self):
+        """Esc, then the two moves that it ends the game after, by clicks
+        in row 1; returns once the program's line is on the page."""
+        self.escape()
+        self.mark(1, 1)
+        self.mark_any([(3, 1), (5, 1), (7, 1)])
+        self.wait_for_output("0 VOITTI!\n")
+
     def first_picture_shown(self, expected):
         return self.wait_for_picture(lambda p: p == expected, "the first picture", timeout=5)
 

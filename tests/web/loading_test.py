@@ -102,9 +102,7 @@ def test_content_security_policy(browser, site_dir, pictures):
         try:
             game = Game(browser, site, before_load=[WATCH_POLICY])
             game.first_picture_shown(pictures.first)
-            game.escape()
-            game.mark(1, 1)
-            game.mark_any([(3, 1), (5, 1), (7, 1)])
+            game.end_by_escape()
             game.check_result("0 VOITTI!\n", ESCAPED)
             game.check_closed(ESCAPED, lambda: game.page.key("x", "KeyX", 88, text="x"))
             blocked = game.page.evaluate("policyViolations")

@@ -221,9 +221,7 @@ def test_end_fits_on_phones(browser, site, pictures):
         game = Game(browser, site, screen=(width, height, ratio, mobile))
         try:
             game.first_picture_shown(pictures.first)
-            game.escape()
-            game.mark(1, 1)
-            game.mark_any([(3, 1), (5, 1), (7, 1)])
+            game.end_by_escape()
             game.check_result("0 VOITTI!\n", ESCAPED)
             shown = game.page.evaluate(PANEL_WORDS)
             check(shown["content"] <= shown["client"],

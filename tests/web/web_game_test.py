@@ -241,9 +241,7 @@ def test_offline_after_first_load(browser, site_dir, pictures):
         game.page.reload()
         game.page.wait_for("document.getElementById('status').textContent === 'Playing.'")
         game.first_picture_shown(pictures.first)
-        game.escape()
-        game.mark(1, 1)
-        game.mark_any([(3, 1), (5, 1), (7, 1)])
+        game.end_by_escape()
         game.check_result("0 VOITTI!\n", ESCAPED)
         game.check_closed(ESCAPED, lambda: game.page.key("Enter", "Enter", 13, text="\r"))
     finally:
