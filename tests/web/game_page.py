@@ -38,9 +38,9 @@ class Site:
     def __init__(self, directory, keep_alive=False, headers=None):
         """headers: added to every answer. pages (set any time): {path: HTML}
         served beside the folder's files. faults (set any time): {path:
-        status}, answered with that status instead, or {path: "cut"}, the
+        status}, answered with that status instead; {path: "cut"}, the
         file's first half sent under its whole length, then the connection
-        closed."""
+        closed; {path: "junk"}, 4 bytes that are not the file."""
         self.faults = {}
         self.pages = {}
         site = self
@@ -69,6 +69,13 @@ class Site:
                 fault = site.faults.get(self.path.split("?")[0])
                 if fault is None:
                     return super().do_GET()
+                if fault == "junk":
+                    self.send_response(200)
+                    self.send_header("Content-Type", self.guess_type(self.path))
+                    self.send_header("Content-Length", "4")
+                    self.end_headers()
+                    self.wfile.write(b"\0asm")
+                    return None
                 if fault != "cut":
                     return self.send_error(fault)
                 with open(os.path.join(directory, self.path.split("?")[0].lstrip("/")), "rb") as f:

@@ -177,13 +177,14 @@ def test_keyboard_alone(browser, site, pictures):
 
 
 def test_tab_then_escape(browser, site, pictures):
-    # Tab moves the focus and is no key of the game's: Esc typed after it
-    # still ends the game after two moves.
+    # Tab moves the focus and is no key of the game's, and Esc on the
+    # board's cells is: typed after a Tab, it still ends the game after two
+    # moves.
     game = Game(browser, site)
     try:
         game.first_picture_shown(pictures.first)
-        for _ in range(3):
-            press(game, "Tab")
+        press(game, "Tab")
+        check(game.page.evaluate(FOCUSED)["id"] == "cell 10 10", "Tab did not lead to the board's cells")
         game.escape()
         game.mark_any(APART)
         time.sleep(0.2)

@@ -1,5 +1,5 @@
 """Loading the page when something goes wrong: the program's files not
-served, served broken or cut short, a kept copy gone bad, the page opened
+served, served broken or cut short, a kept copy gone bad or emptied, the page opened
 as a file; and the page under its Content-Security-Policy, as its meta tag
 and as the header that docs/web.md gives. Each test serves the site on a
 server of its own, whose faults it sets (game_page.Site)."""
@@ -52,22 +52,65 @@ def test_program_that_does_not_come(browser, site_dir, pictures):
             site.stop()
 
 
-def test_kept_program_gone_bad(browser, site_dir, pictures):
-    # The worker's copy of the .wasm replaced by 4 bytes: the page fails,
-    # forgets what was kept, and the next load plays.
-    site = Site(site_dir)
+def kept_page(game):
+    """The text of the page that the site's one cache keeps, or None."""
+    return game.page.evaluate("caches.keys().then((names) => names.length === 1 ? caches.open(names[0]) : null)"
+                              ".then((cache) => cache && cache.match('index.html'))"
+                              ".then((page) => page ? page.text() : null)", True)
+
+
+def test_kept_copy_gone_bad(browser, site_dir, pictures):
+    # The worker's copy of the .wasm replaced by 4 bytes, of the page emptied
+    # (a page with no script could never say so): the worker never serves
+    # them, but the server's, and keeps the site anew, whole.
+    for name, body in [("fiveinarow.wasm", "new Uint8Array([0, 97, 115, 109])"), ("index.html", "''")]:
+        site = Site(site_dir)
+        game = None
+        try:
+            game = Game(browser, site)
+            game.page.wait_for(PLAYING)
+            game.page.wait_for(CONTROLLED, timeout=10)
+            whole = kept_page(game)
+            game.page.evaluate(f"caches.keys().then((names) => caches.open(names[0])).then((cache) =>"
+                               f" cache.put('{name}', new Response({body})))", True)
+            for load in ("first", "second"):
+                game.page.reload()
+                try:
+                    game.page.wait_for(PLAYING, timeout=10)
+                except Exception:
+                    raise TestFailure(f"the {load} load after the kept {name} went bad says {game.status()!r}")
+                game.first_picture_shown(pictures.first)
+            deadline = time.monotonic() + 10
+            while kept_page(game) != whole:
+                check(time.monotonic() < deadline, f"after the kept {name} went bad, the site is not kept whole again")
+                time.sleep(0.1)
+        finally:
+            if game:
+                game.close()
+            site.stop()
+
+
+def test_failed_load_forgets_the_kept_site(browser, site_dir, pictures):
+    # A .wasm the worker does not keep, and the server's does not compile:
+    # the page forgets what the worker kept, and the worker, before it
+    # offers to try again. Served to be checked at every use, so that the
+    # browser's own cache never answers for the server.
+    site = Site(site_dir, headers={"Cache-Control": "no-cache"})
     game = None
     try:
         game = Game(browser, site)
         game.page.wait_for(PLAYING)
         game.page.wait_for(CONTROLLED, timeout=10)
-        game.page.evaluate("caches.keys().then((names) => caches.open(names[0])).then((cache) =>"
-                           " cache.put('fiveinarow.wasm', new Response(new Uint8Array([0, 97, 115, 109]),"
-                           " {headers: {'Content-Type': 'application/wasm'}})))", True)
+        game.page.evaluate("caches.keys().then((names) => caches.open(names[0]))"
+                           ".then((cache) => cache.delete('fiveinarow.wasm'))", True)
+        site.faults["/fiveinarow.wasm"] = "junk"
         game.page.reload()
-        check_failed_and_retried(game, site, "a kept .wasm of 4 bytes")
+        game.page.wait_for(TRY_AGAIN, timeout=5)
+        left = game.page.evaluate("Promise.all([caches.keys(), navigator.serviceWorker.getRegistration()])"
+                                  ".then(([names, registration]) => [names, registration === undefined])", True)
+        check(left == [[], True], f"the failed load left caches or a worker behind: {left}")
+        check_failed_and_retried(game, site, "a .wasm that does not compile")
         game.first_picture_shown(pictures.first)
-        game.mark(1, 1)
     finally:
         if game:
             game.close()
@@ -114,5 +157,6 @@ def test_content_security_policy(browser, site_dir, pictures):
             site.stop()
 
 
-TESTS = [test_program_that_does_not_come, test_kept_program_gone_bad, test_opened_as_a_file,
+TESTS = [test_program_that_does_not_come, test_kept_copy_gone_bad, test_failed_load_forgets_the_kept_site,
+         test_opened_as_a_file,
          test_content_security_policy]
