@@ -6,7 +6,6 @@
 const panel = document.getElementById('panel');
 const canvas = document.getElementById('canvas');
 const output = document.getElementById('output');
-const status = document.getElementById('status');
 const words = PageWords.words;
 PageWords.apply();
 
@@ -116,11 +115,13 @@ function failedWith(text) {
   forgetKeptSite().then(() => ended(text, words.tryAgain));
 }
 
-// The program's script that did not come, or would not run.
+// The program's script that did not come, or would not run, while the page
+// loads; an error once the program runs is no failure to load.
+let programStarted = false;
 addEventListener('error', (event) => {
   const target = event.target;
   const file = target && target.src ? target.src : event.filename;
-  if (file && /\/fiveinarow\.js(\?|$)/.test(file)) failedWith(words.notLoaded('fiveinarow.js'));
+  if (!programStarted && file && /\/fiveinarow\.js(\?|$)/.test(file)) failedWith(words.notLoaded('fiveinarow.js'));
 }, true);
 
 var Module = {
@@ -145,7 +146,10 @@ var Module = {
       .catch((error) => failedWith(words.notLoaded(`${error}`)));
     return {};  // the program's exports come later, through receiveInstance
   },
-  onRuntimeInitialized() { setStatus(words.playing); },
+  onRuntimeInitialized() {
+    programStarted = true;
+    setStatus(words.playing);
+  },
   onExit(code) { ended(words.ended(code)); },
   onAbort(what) { failedWith(words.failed(what)); },
 };
