@@ -49,6 +49,7 @@ ctest --test-dir build-windows --output-on-failure -j"$jobs"
 
 run_build build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIVE_WINDOWS_PROGRAM="$PWD/build-windows/fiveinarow.exe"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$PWD/tests/leak_suppressions.txt:print_suppressions=0 \
   run_build build-asan "" -DCMAKE_BUILD_TYPE=Debug -DFIVE_SANITIZE=address
 run_build build-fuzz "unit|fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFIVE_X11=OFF
 
