@@ -35,5 +35,12 @@ bool KeyWaiting();
 // Removes and returns the oldest typed character; waits for one if none waits.
 uint8_t ReadKeyChar();
 
-// Milliseconds since the system started, wrapping at 32 bits.
+// Milliseconds since the system started, wrapping at 32 bits. On Windows
+// this is the system's own function, declared as windows.h declares it (a
+// 32-bit unsigned long), so that the two agree wherever they meet; elsewhere
+// each platform provides it.
+#ifdef _WIN32
+extern "C" unsigned long __stdcall GetTickCount(void);
+#else
 uint32_t GetTickCount();
+#endif

@@ -138,4 +138,9 @@ uint8_t ReadKeyChar() {
   return NextKeyChar();
 }
 
+#ifdef _WIN32
+// Linked ahead of the system's, whose name it takes, as graph.h declares it.
+extern "C" unsigned long __stdcall GetTickCount(void) { return TickCount; }
+#else
 uint32_t GetTickCount() { return TickCount; }
+#endif
