@@ -127,8 +127,7 @@ bool InitMouse() { return true; }
 bool LeftButtonDown() { return PollLeftButton(LookAtPerson); }
 
 void ReadMouseState(int32_t& x, int32_t& y, int32_t& buttons) {
-  ReadCursor(x, y);
-  buttons = HeldButtons();
+  ReadMouse(x, y, buttons);
 }
 
 bool KeyWaiting() { return HasKeyChar(); }

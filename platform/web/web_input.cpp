@@ -59,8 +59,7 @@ bool LeftButtonDown() {
 }
 
 void ReadMouseState(int32_t& x, int32_t& y, int32_t& buttons) {
-  ReadCursor(x, y);
-  buttons = HeldButtons();
+  ReadMouse(x, y, buttons);
 }
 
 // Returns at once, as on the desktop, and lets the browser run neither here

@@ -258,9 +258,10 @@ bool PollLeftButton(LookAtWindow look) {
 
 int32_t HeldButtons() { return Buttons; }
 
-void ReadCursor(int32_t& x, int32_t& y) {
+void ReadMouse(int32_t& x, int32_t& y, int32_t& buttons) {
   x = ShownCursor.x;
   y = ShownCursor.y;
+  buttons = Buttons;
   if (ShownLeft() && ShownAnswers > 0) ShownPlaceRead = true;
 }
 

@@ -60,8 +60,10 @@ using LookAtWindow = void (*)(int waitMs);
 // rests in the look (at most the longest rest) until something comes: the
 // answers are those of a poll without pause, in the same order.
 bool PollLeftButton(LookAtWindow look);
-int32_t HeldButtons();                        // sum of the buttons held
-void ReadCursor(int32_t& x, int32_t& y);      // where the game is to see the cursor
+int32_t HeldButtons();  // sum of the buttons held
+// What ReadMouseState gives: where the game is to see the cursor, and the
+// buttons held. Reading it counts as the game reading where a press went down.
+void ReadMouse(int32_t& x, int32_t& y, int32_t& buttons);
 bool HasKeyChar();
 uint8_t NextKeyChar();                        // removes the oldest; 0 when none waits
 

@@ -29,8 +29,7 @@ bool LeftButtonDown() { return PollLeftButton(Look); }
 
 void ReadMouseState(int32_t& x, int32_t& y, int32_t& buttons) {
   Look(0);
-  ReadCursor(x, y);
-  buttons = HeldButtons();
+  ReadMouse(x, y, buttons);
 }
 
 bool KeyWaiting() {

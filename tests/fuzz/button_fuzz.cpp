@@ -171,9 +171,9 @@ bool Poll() {
 
 // The move reads where the press went down.
 void ReadTheMove() {
-  int32_t x = 0, y = 0;
-  ReadCursor(x, y);
-  Check((HeldButtons() & ButtonLeft) != 0, "the move read the button up");
+  int32_t x = 0, y = 0, buttons = 0;
+  ReadMouse(x, y, buttons);
+  Check((buttons & ButtonLeft) != 0, "the move read the button up");
   const int32_t press = x / Steps - 1;
   Check(press >= 0 && press < int32_t(TheWindow.presses.size()), "the move read no press's position");
   Check(press > TheGame.lastRead, "a press was seen twice");

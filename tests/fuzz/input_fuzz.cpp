@@ -127,8 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t x = input.ConsumeIntegral<int32_t>();
         const int32_t y = input.ConsumeIntegral<int32_t>();
         OnCursorMoved(x, y);
-        int32_t readX = 0, readY = 0;
-        ReadCursor(readX, readY);
+        int32_t readX = 0, readY = 0, readButtons = 0;
+        ReadMouse(readX, readY, readButtons);
         Check(readX == x && readY == y);
         break;
       }

@@ -67,11 +67,11 @@ TEST_F(InputState, ResetGivesTheStartState) {
   OnCursorMoved(12, 34);
   QueueChar('a');
   ResetInputState();
-  int32_t x = -1, y = -1;
-  ReadCursor(x, y);
+  int32_t x = -1, y = -1, buttons = -1;
+  ReadMouse(x, y, buttons);
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
-  EXPECT_EQ(HeldButtons(), 0);
+  EXPECT_EQ(buttons, 0);
   EXPECT_FALSE(HasKeyChar());
 }
 
@@ -193,8 +193,8 @@ TEST_F(InputState, CursorKeepsBothCoordinatesWithTheirSigns) {
                                   {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}, {0, 0}};
   for (const auto& p : positions) {
     OnCursorMoved(p[0], p[1]);
-    int32_t x = 1, y = 1;
-    ReadCursor(x, y);
+    int32_t x = 1, y = 1, buttons = 1;
+    ReadMouse(x, y, buttons);
     EXPECT_EQ(x, p[0]);
     EXPECT_EQ(y, p[1]);
   }

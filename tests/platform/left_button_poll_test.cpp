@@ -70,9 +70,8 @@ std::string Play(const std::vector<Act>& script) {
         break;
       }
       case Do::Mouse: {
-        int32_t x = 0, y = 0;
-        ReadCursor(x, y);
-        const int32_t buttons = HeldButtons();
+        int32_t x = 0, y = 0, buttons = 0;
+        ReadMouse(x, y, buttons);
         if (x != act.a || y != act.b || buttons != act.c) {
           return Mismatch(i, "the mouse read " + std::to_string(x) + " " + std::to_string(y) + " " +
                                  std::to_string(buttons));
@@ -223,8 +222,8 @@ TEST_F(LeftButtonPoll, EveryPromisedClickReachesAMove) {
     SCOPED_TRACE("click " + std::to_string(move));
     ASSERT_TRUE(pollUntil(true)) << "the turn's poll never saw the press";
     ASSERT_TRUE(pollUntil(true)) << "the move's poll never saw the press";
-    int32_t x = 0, y = 0;
-    ReadCursor(x, y);
+    int32_t x = 0, y = 0, buttons = 0;
+    ReadMouse(x, y, buttons);
     moves.push_back(x);
     ASSERT_TRUE(pollUntil(false)) << "the move's poll never saw the release";
     ASSERT_TRUE(pollUntil(false)) << "the turn's poll, after the board is drawn, never saw the release";
