@@ -5,7 +5,7 @@
 // opens at 640 x 480, as everywhere else in the tests.
 //
 // Each desktop runs in its own copy of the tests: X (Xvfb) in the plain one,
-// Wayland (weston) in the "wayland." one.
+// Wayland (weston) in the "wayland." one, Windows (Wine) in the "wine." one.
 #include <memory>
 #include <ostream>
 #include <string>
@@ -153,6 +153,58 @@ const WaylandCase WaylandCases[] = {{"OutputScale2", 2}, {"OutputScale1", 1}};
 INSTANTIATE_TEST_SUITE_P(Wayland, WaylandOutputScale, testing::ValuesIn(WaylandCases),
                          [](const testing::TestParamInfo<WaylandCase>& output) {
                            return std::string(output.param.name);
+                         });
+
+// --- Windows: the display's DPI ---
+
+// Windows tells a program that draws for each display's own scale how the
+// display is scaled. Wine takes the scale from the LogPixels setting of its
+// prefix, as Windows does for its primary display; moving between displays
+// of different scales cannot be shown under Wine's single X screen and is
+// not tested here. Without a window manager, Wine's work area is the screen.
+struct WindowsCase {
+  const char* name;
+  int logPixels;
+  int screenWidth, screenHeight;
+  int factor;
+};
+
+void PrintTo(const WindowsCase& display, std::ostream* out) {
+  *out << display.logPixels << " dpi on " << display.screenWidth << " x " << display.screenHeight << ", "
+       << display.factor << "x";
+}
+
+class WindowsDisplayScale : public ScaledDesktop, public testing::WithParamInterface<WindowsCase> {};
+
+TEST_P(WindowsDisplayScale, TheWindowOpensAtTheScalesFactorAndPlaysThere) {
+  if (!program_.windows) GTEST_SKIP() << "the Windows build's, under Wine";
+#ifdef WINE_RUN
+  const WindowsCase& display = GetParam();
+  // A prefix of these tests' own, so that no other test meets its scale.
+  const std::string prefix = std::string(WINE_PREFIX) + "-scaled";
+  ChildSpec scale;
+  scale.program = WINE_RUN;
+  scale.arguments = {prefix,       "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
+                     "REG_DWORD", "/d",  std::to_string(display.logPixels),       "/f"};
+  const ChildResult scaled = RunChild(scale, 120000);
+  ASSERT_TRUE(scaled.exited && scaled.exitStatus == 0) << Describe(scaled);
+  program_ = GameProgram(prefix);
+  program_.CleanUp();  // the setting's Wine session had no display
+  ASSERT_NO_FATAL_FAILURE(
+      StartOnScreen(program_.launch, StartMs, display.screenWidth, display.screenHeight, display.factor));
+  ExpectToPlayAt(display.factor);
+#endif
+}
+
+const WindowsCase WindowsCases[] = {
+    {"LogPixels192", 192, 2560, 1920, 2},
+    {"LogPixels144GoesUpTo2x", 144, 2560, 1920, 2},
+    // 1280 x 960 with the window's frame round it is wider than the screen.
+    {"LogPixels144OnAScreenThatHolds1xOnly", 144, 1280, 1024, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Windows, WindowsDisplayScale, testing::ValuesIn(WindowsCases),
+                         [](const testing::TestParamInfo<WindowsCase>& display) {
+                           return std::string(display.param.name);
                          });
 
 }  // namespace
