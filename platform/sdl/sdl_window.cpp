@@ -23,6 +23,7 @@
 #include "window_graph.h"
 #include "window_thread.h"
 #include "wayland_watch.h"
+#include "window_scale.h"
 #include "x11_display.h"
 #include "x11_pointer.h"
 
@@ -135,6 +136,7 @@ bool CreateAndShowSdlWindow(const std::string& drivers) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  AskForDevicePixels();  // at the desktop's scale
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   // The plain window surface: on X11 it goes through shared memory, which
   // opens several times faster than an OpenGL context and presents in well
@@ -145,10 +147,12 @@ bool CreateAndShowSdlWindow(const std::string& drivers) {
   }
   // SDL would open the window on a screen too small to show it whole.
   if (ScreenHoldsWindow()) {
-    // The person may resize or maximise it; the picture then grows by whole
-    // factors, never below its own size.
-    Window = SDL_CreateWindow(Caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth,
-                              ScreenHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    // At the desktop's scale. The person may resize or maximise it; the
+    // picture then grows by whole factors, never below its own size.
+    const int32_t factor = OpeningFactor();
+    Window = SDL_CreateWindow(Caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * factor,
+                              ScreenHeight * factor,
+                              SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   }
   if (Window != nullptr) {
     SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight);
@@ -180,9 +184,12 @@ void TakeWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE:  // the person closed the window: status 0
       EndProgramAtOnce(0);
     case SDL_WINDOWEVENT_RESIZED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      WindowResized(event.data1, event.data2);
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      int width = event.data1, height = event.data2;  // in points
+      PointsToSurfacePixels(width, height);
+      WindowResized(width, height);
       break;
+    }
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
@@ -257,6 +264,7 @@ WindowPixels PixelsToDraw() {
   pixels.layout = PixelLayout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
   pixels.fresh = surface != DrawnSurface;
   DrawnSurface = surface;
+  NoteSurfaceSize(Window, surface->w, surface->h);
   return pixels;
 }
 

@@ -1,9 +1,12 @@
-// Where SDL has no X: its own mouse events are all there is, and SDL sees
-// its window system go.
+// Where SDL has no X: its own mouse events are all there is, SDL sees its
+// window system go, and no X resource gives a scale.
 #include "x11_display.h"
 #include "x11_pointer.h"
+#include "x11_scale.h"
 
 void EndOnLostX11Connection() {}
+
+double X11XftDpi() { return 0; }
 
 bool TakePointerFromX11(SDL_Window*) { return false; }
 bool ButtonsComeFromX11() { return false; }

@@ -14,8 +14,9 @@ shift
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-# What building and testing the program takes, and nothing more.
-packages=cmake,make,g++,pkg-config,libsdl2-dev,libx11-dev,libxtst-dev,zlib1g-dev,libgtest-dev,xvfb
+# What building and testing the program takes, and nothing more (xrdb, of
+# x11-xserver-utils, gives the X server a desktop's scale).
+packages=cmake,make,g++,pkg-config,libsdl2-dev,libx11-dev,libxtst-dev,zlib1g-dev,libgtest-dev,xvfb,x11-xserver-utils
 
 # The mirror this machine's apt takes its own release from.
 . /etc/os-release
@@ -39,7 +40,7 @@ make_root() {  # suite, root folder
 
 # The window's tests and the game's: only these are built, so only their
 # tests run (ctest leaves out the labelled tests of programs not built).
-test_targets="window_test game_test abuse_test window_scaling_test game_rules_test"
+test_targets="window_test game_test abuse_test window_scaling_test scaled_desktop_test game_rules_test"
 
 # Builds and tests inside the root: the sources read-only, the build folder
 # the only place written, a /tmp of its own and no network.

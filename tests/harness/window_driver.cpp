@@ -341,4 +341,11 @@ void WindowDriver::Uncover() {
   XSync(x_->display, False);
 }
 
+void WindowDriver::SetWorkArea(int x, int y, int width, int height) {
+  const long area[4] = {x, y, width, height};  // format 32 is given in longs
+  XChangeProperty(x_->display, DefaultRootWindow(x_->display), XInternAtom(x_->display, "_NET_WORKAREA", False),
+                  XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
+  XSync(x_->display, False);
+}
+
 void WindowDriver::Sync() { XSync(x_->display, False); }

@@ -93,6 +93,10 @@ class WindowDriver {
   void Cover(int x, int y, int width, int height);
   void Uncover();
 
+  // Says, as a window manager does on the root window (_NET_WORKAREA), that
+  // the screen's work area, what its panels leave of it, is this rectangle.
+  void SetWorkArea(int x, int y, int width, int height);
+
   // Waits until the server has handled every request sent so far.
   void Sync();
 
