@@ -17,6 +17,7 @@
 #include "screen.h"
 #include "sdl_events.h"
 #include "sdl_window.h"
+#include "terminal_placement.h"
 #include "window_backend.h"
 #include "window_frame.h"
 #include "window_graph.h"
@@ -146,8 +147,9 @@ bool CreateAndShowSdlWindow(const std::string& drivers) {
   if (ScreenHoldsWindow()) {
     // The person may resize or maximise it; the picture then grows by whole
     // factors, never below its own size.
-    Window = SDL_CreateWindow(Caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth,
-                              ScreenHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    const SDL_Point place = PlaceBesideTerminal(ScreenWidth, ScreenHeight);
+    Window = SDL_CreateWindow(Caption, place.x, place.y, ScreenWidth, ScreenHeight,
+                              SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   }
   if (Window != nullptr) {
     SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight);

@@ -102,6 +102,9 @@ class GameSession : public testing::Test {
     // On Wayland the screen has a strip right of weston's window, for the
     // pointer to come in from.
     xvfb_ = std::make_unique<XvfbServer>(screenWidth + (OnWayland() ? PointerStrip : 0), screenHeight);
+    // A terminal's window that the test's own environment names is on
+    // another display.
+    launch.unsetEnvironment.push_back("WINDOWID");
     if (OnWayland()) {
       ASSERT_NO_FATAL_FAILURE(StartOnWayland(launch, startMs, screenWidth, screenHeight));
     } else {

@@ -33,7 +33,7 @@ class ProbeSession : public testing::Test {
     ChildSpec launch;
     launch.program = WINDOW_PROBE;
     launch.environment = {{"DISPLAY", xvfb_->Display()}};
-    launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
+    launch.unsetEnvironment = {"WAYLAND_DISPLAY", "WINDOWID"};  // a terminal of another display
     launch.feedStandardInput = true;
     probe_ = std::make_unique<ChildProcess>(launch);
     std::string line;
