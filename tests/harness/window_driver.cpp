@@ -191,6 +191,31 @@ RgbImage WindowDriver::Capture() {
   return result;
 }
 
+ScreenRect WindowDriver::OnScreen() {
+  ScreenRect area;
+  x_->ToRoot(0, 0, area.left, area.top);
+  area.width = Width();
+  area.height = Height();
+  return area;
+}
+
+ScreenRect WindowDriver::FrameOnScreen() {
+  // The root's child that holds the window.
+  Window frame = x_->window;
+  for (;;) {
+    Window root = None, parent = None, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x_->display, frame, &root, &parent, &children, &count) == 0) return ScreenRect{};
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == None) break;
+    frame = parent;
+  }
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(x_->display, frame, &attributes) == 0) return ScreenRect{};
+  const int border = attributes.border_width;
+  return ScreenRect{attributes.x, attributes.y, attributes.width + 2 * border, attributes.height + 2 * border};
+}
+
 Rgb WindowDriver::PixelAt(int x, int y) {
   XImage* image = XGetImage(x_->display, x_->window, x_->areaLeft + x, x_->areaTop + y, 1, 1, AllPlanes,
                             ZPixmap);

@@ -21,6 +21,15 @@ struct RgbImage {
   const Rgb& At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
+// An area of the screen, in pixels of the root window.
+struct ScreenRect {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool Overlaps(const ScreenRect& other) const {
+    return left < other.left + other.width && other.left < left + width && top < other.top + other.height &&
+           other.top < top + height;
+  }
+};
+
 // The same size and alike in every pixel.
 inline bool SamePicture(const RgbImage& a, const RgbImage& b) {
   return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
@@ -89,6 +98,12 @@ class WindowDriver {
   // it away again; taking it away exposes what it hid.
   void Cover(int x, int y, int width, int height);
   void Uncover();
+
+  // Where the window's drawing area is on the screen, and where its frame is:
+  // the window manager's window that holds it (the window itself, where no
+  // window manager frames it).
+  ScreenRect OnScreen();
+  ScreenRect FrameOnScreen();
 
   // Waits until the server has handled every request sent so far.
   void Sync();
