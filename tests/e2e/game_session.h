@@ -102,6 +102,11 @@ class GameSession : public testing::Test {
     // On Wayland the screen has a strip right of weston's window, for the
     // pointer to come in from.
     xvfb_ = std::make_unique<XvfbServer>(screenWidth + (OnWayland() ? PointerStrip : 0), screenHeight);
+    LaunchOnScreen(launch, startMs, screenWidth, screenHeight, factor);
+  }
+
+  // As StartOnScreen, on the screen that xvfb_ already has.
+  void LaunchOnScreen(ChildSpec launch, int startMs, int screenWidth, int screenHeight, int factor = 1) {
     // A terminal's window that the test's own environment names is on
     // another display.
     launch.unsetEnvironment.push_back("WINDOWID");
@@ -175,12 +180,14 @@ class GameSession : public testing::Test {
   // ended has nothing to take in.
   void LetTheGameRun() {
     if (game_ == nullptr || game_->HasEnded()) return;
-    WaitUntilTheProgramRests(game_->Pid(), gestureRunNs_, 300);
+    WaitUntilTheProgramRests(GamePid(), gestureRunNs_, 300);
   }
   // The gesture just sent (a press or a release) wakes the game.
   void NoteGesture() {
-    if (game_ != nullptr) gestureRunNs_ = MainThreadRunNs(game_->Pid());
+    if (game_ != nullptr) gestureRunNs_ = MainThreadRunNs(GamePid());
   }
+  // The game's process: the one started, unless that runs the game in turn.
+  virtual pid_t GamePid() const { return game_->Pid(); }
   // The game thread's run time when the last gesture was sent.
   int64_t gestureRunNs_ = -1;
 

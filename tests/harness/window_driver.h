@@ -104,6 +104,15 @@ class WindowDriver {
   // window manager frames it).
   ScreenRect OnScreen();
   ScreenRect FrameOnScreen();
+  // What the screen shows in this area, whichever windows show there: empty
+  // when it cannot be read (an area beyond the screen).
+  RgbImage CaptureScreen(const ScreenRect& area);
+  // The process that the window names as its own (_NET_WM_PID); -1 when it
+  // names none.
+  int ProcessId();
+  // Waits up to timeoutMs for a window manager to run on the display, as it
+  // says on the root window (_NET_SUPPORTING_WM_CHECK).
+  bool WaitForWindowManager(int timeoutMs);
 
   // Waits until the server has handled every request sent so far.
   void Sync();
