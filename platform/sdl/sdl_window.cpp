@@ -18,6 +18,7 @@
 #include "sdl_events.h"
 #include "sdl_icon.h"
 #include "sdl_window.h"
+#include "terminal_placement.h"
 #include "window_backend.h"
 #include "window_frame.h"
 #include "window_graph.h"
@@ -147,11 +148,12 @@ bool CreateAndShowSdlWindow(const std::string& drivers) {
   }
   // SDL would open the window on a screen too small to show it whole.
   if (ScreenHoldsWindow()) {
-    // At the desktop's scale. The person may resize or maximise it; the
-    // picture then grows by whole factors, never below its own size.
+    // At the desktop's scale, beside its terminal. The person may resize or
+    // maximise it; the picture then grows by whole factors, never below its
+    // own size.
     const int32_t factor = OpeningFactor();
-    Window = SDL_CreateWindow(Caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * factor,
-                              ScreenHeight * factor,
+    const SDL_Point place = PlaceBesideTerminal(ScreenWidth * factor, ScreenHeight * factor);
+    Window = SDL_CreateWindow(Caption, place.x, place.y, ScreenWidth * factor, ScreenHeight * factor,
                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   }
   if (Window != nullptr) {

@@ -5,6 +5,7 @@
 // changed.
 #include "win32_api.h"
 
+#include "console_window.h"
 #include "desktop_scale.h"
 #include "picture_scaling.h"
 #include "screen.h"
@@ -208,6 +209,7 @@ HWND CreateGraphWindow() {
   Window = window;  // the sizes taken in while it was made could not be shown yet
   // Its screen's scale is known only once it exists.
   SizeForScale(window, DpiOf(window));
+  MoveBesideConsole(window);
   RECT area;
   GetClientRect(window, &area);
   if (Back.pixels == nullptr || Back.width < area.right || Back.height < area.bottom) {

@@ -102,13 +102,25 @@ class GameSession : public testing::Test {
   // that is the output's scale, and the screen's size is in points.
   void StartOnScreen(ChildSpec launch, int startMs, int screenWidth, int screenHeight, int factor = 1) {
     // On Wayland the screen has a strip right of weston's window, for the
-    // pointer to come in from.
+    // pointer to come in from, and weston's window shows the output's device
+    // pixels.
     if (OnWayland()) {
       xvfb_ = std::make_unique<XvfbServer>(screenWidth * factor + PointerStrip, screenHeight * factor);
-      ASSERT_NO_FATAL_FAILURE(StartOnWayland(launch, startMs, screenWidth, screenHeight, factor));
     } else {
       xvfb_ = std::make_unique<XvfbServer>(screenWidth, screenHeight);
       ASSERT_NO_FATAL_FAILURE(DesktopReady());
+    }
+    LaunchOnScreen(launch, startMs, screenWidth, screenHeight, factor);
+  }
+
+  // As StartOnScreen, on the screen that xvfb_ already has.
+  void LaunchOnScreen(ChildSpec launch, int startMs, int screenWidth, int screenHeight, int factor = 1) {
+    // A terminal's window that the test's own environment names is on
+    // another display.
+    launch.unsetEnvironment.push_back("WINDOWID");
+    if (OnWayland()) {
+      ASSERT_NO_FATAL_FAILURE(StartOnWayland(launch, startMs, screenWidth, screenHeight, factor));
+    } else {
       launch.environment.emplace_back("DISPLAY", xvfb_->Display());
       // A scale of the caller's own desktop would change the window's size.
       launch.unsetEnvironment.insert(launch.unsetEnvironment.end(), {"WAYLAND_DISPLAY", "GDK_SCALE"});
@@ -183,12 +195,14 @@ class GameSession : public testing::Test {
   // ended has nothing to take in.
   void LetTheGameRun() {
     if (game_ == nullptr || game_->HasEnded()) return;
-    WaitUntilTheProgramRests(game_->Pid(), gestureRunNs_, 300);
+    WaitUntilTheProgramRests(GamePid(), gestureRunNs_, 300);
   }
   // The gesture just sent (a press or a release) wakes the game.
   void NoteGesture() {
-    if (game_ != nullptr) gestureRunNs_ = MainThreadRunNs(game_->Pid());
+    if (game_ != nullptr) gestureRunNs_ = MainThreadRunNs(GamePid());
   }
+  // The game's process: the one started, unless that runs the game in turn.
+  virtual pid_t GamePid() const { return game_->Pid(); }
   // The game thread's run time when the last gesture was sent.
   int64_t gestureRunNs_ = -1;
 
