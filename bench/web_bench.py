@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The web site's figures in each engine that the web tests play it in
 (headless Chromium, headless Firefox ESR, WebKitGTK in Xvfb; the tests'
-clients drive them): load to the first picture, a click's release to its
-cross on the board, CPU while the game waits; the standard audit's
+clients drive them): load to the first picture, and against its floor (a
+page of one canvas and one putImageData, on the same server), a click's
+release to its cross on the board, CPU while the game waits; the standard audit's
 performance score and blocking time (Lighthouse, in Chromium;
 lighthouse.py); and the site's size gzipped.
 
@@ -74,15 +75,34 @@ def row(what, figure, goal, met):
     print(f"{what}\t{figure}\t{goal}\t{met}", flush=True)
 
 
-def load_to_first_picture(browser, site_dir):
+# The floor of a first picture: a page that shows one 640 x 480 canvas with
+# one putImageData, and nothing else, served beside the site.
+FLOOR_PATH = "/floor.html"
+FLOOR_PAGE = """<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>Floor</title></head>
+<body style="margin: 0; background: #000"><canvas id="canvas" width="640" height="480"></canvas>
+<script>
+const context = document.getElementById('canvas').getContext('2d', {alpha: false});
+context.putImageData(context.createImageData(640, 480), 0, 0);
+performance.mark('first picture');
+</script></body></html>
+"""
+LOAD_RATIO_GOAL = 1.25
+
+
+def load_to_first_picture(browser, site_dir, path=""):
+    """The median, least and most of LOADS cold loads of the page at path
+    (the game's by default) to its first picture, in ms."""
     times = []
     for _ in range(LOADS):  # each from a server of its own: a new origin, nothing cached
         site = Site(site_dir, keep_alive=True)
-        game = Game(browser, site)
+        site.pages[FLOOR_PATH] = FLOOR_PAGE
+        page = browser.new_page()
         try:
-            times.append(game.page.wait_for(FIRST_PICTURE))
+            page.open(site.url + path.lstrip("/"))
+            times.append(page.wait_for(FIRST_PICTURE))
         finally:
-            game.close()
+            page.close()
             site.stop()
         # Each load from a browser at rest, as a player's would be: the page
         # before leaves its worker's install and its cache being written, which
@@ -186,6 +206,12 @@ def measure(engine, site_dir, site):
         row(f"Web, {name}: load to first picture (127.0.0.1, median of {LOADS} cold loads)",
             f"{median:.0f} ms (from {low:.0f} to {high:.0f})", f"<= {LOAD_GOAL_MS} ms",
             "yes" if median <= LOAD_GOAL_MS else "NO")
+        floor, floor_low, floor_high = load_to_first_picture(browser, site_dir, FLOOR_PATH)
+        row(f"Web, {name}: beside it, its floor: one canvas and one putImageData (the same server and loads)",
+            f"{floor:.0f} ms (from {floor_low:.0f} to {floor_high:.0f})", "(reported)", "-")
+        ratio = median / floor
+        row(f"Web, {name}: load to first picture against its floor", f"{ratio:.2f}", f"<= {LOAD_RATIO_GOAL}",
+            "yes" if ratio <= LOAD_RATIO_GOAL else "NO")
         holds, delays, output = click_to_cross(browser, site)
         if len(delays) < 15 or output:
             raise SystemExit(f"{engine}: only {len(delays)} moves measured (output: {output!r})")

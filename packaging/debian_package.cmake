@@ -17,6 +17,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # finds them in the program itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Installed-Size from the files alone, whatever the filesystem the package is made on.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/deb_installed_size.cmake)
 
 # The package's own component, which a plain install leaves out: the program
 # and its launcher where Debian keeps games (policy 11.11: /usr/games, not

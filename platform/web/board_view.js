@@ -175,6 +175,12 @@ const BoardView = (() => {
       }
     },
 
+    // Whether the picture pixel (x, y) is lit, as the board shows it; none
+    // is before the first picture.
+    lit(x, y) {
+      return picturePixels !== null && (picturePixels[y * Width + x] & 0xFFFFFF) !== 0;
+    },
+
     // The picture pixel shown under a point of the page (CSS pixels), or
     // where it would be, outside the board.
     pointAt(clientX, clientY) {

@@ -42,7 +42,9 @@ const PageLayout = (() => {
     element.style.height = height + 'px';
   }
 
-  function fit() {
+  // Places board and panel with at least this much height for the panel's
+  // words (CSS pixels).
+  function placeAll(wordsHeight) {
     const ratio = window.devicePixelRatio || 1;
     const width = document.documentElement.clientWidth;
     const height = document.documentElement.clientHeight;
@@ -50,9 +52,13 @@ const PageLayout = (() => {
     const canvas = document.getElementById('canvas');
     const em = parseFloat(getComputedStyle(panel).fontSize);
     const panelWidth = Math.min(Math.round(PanelWidthEm[0] * em), Math.floor(width / 3));
-    const panelHeight = Math.min(Math.round(PanelHeightEm * em), Math.floor(height / 3));
-    const besideSize = boardSize(Math.floor((width - panelWidth) * ratio), Math.floor(height * ratio), ratio);
-    const underSize = boardSize(Math.floor(width * ratio), Math.floor((height - panelHeight) * ratio), ratio);
+    const panelHeight = Math.max(Math.min(Math.round(PanelHeightEm * em), Math.floor(height / 3)), wordsHeight);
+    // The canvas's box is a whole number of steps (below), so the board's
+    // room is too: the box never reaches past the window.
+    const step = cssStep(ratio);
+    const room = (css) => Math.round(Math.floor(css / step) * step * ratio);
+    const besideSize = boardSize(room(width - panelWidth), room(height), ratio);
+    const underSize = boardSize(room(width), room(height - panelHeight), ratio);
     const beside = besideSize[0] > underSize[0] || (besideSize[0] === underSize[0] && width > height);
     const [boardWidth, boardHeight] = beside ? besideSize : underSize;
     document.body.classList.toggle('beside', beside);
@@ -61,25 +67,42 @@ const PageLayout = (() => {
     // canvas's box is a whole number of steps too, so that its size in device
     // pixels is exact in every engine: the board fills its top left, and the
     // few device pixels left over at its right and bottom stay black.
-    const step = cssStep(ratio);
     const snap = (css) => Math.max(0, Math.floor(css / step) * step);
     const boardCssWidth = boardWidth / ratio;
     const boardCssHeight = boardHeight / ratio;
     const boxWidth = Math.ceil(boardCssWidth / step - 1e-6) * step;
     const boxHeight = Math.ceil(boardCssHeight / step - 1e-6) * step;
+    let left;
+    let top;
     if (beside) {
       const besideWidth = Math.max(panelWidth, Math.min(Math.round(PanelWidthEm[1] * em), width - boxWidth));
-      const left = snap((width - boxWidth - besideWidth) / 2);
-      const top = snap((height - boxHeight) / 2);
+      left = snap((width - boxWidth - besideWidth) / 2);
+      top = snap((height - boxHeight) / 2);
+      // Taller than the board where its words need it, and on screen.
+      const besideHeight = Math.min(height, Math.max(boxHeight, wordsHeight));
       place(canvas, left, top, boxWidth, boxHeight);
-      place(panel, left + boxWidth, top, besideWidth, boxHeight);
+      place(panel, left + boxWidth, Math.min(top, height - besideHeight), besideWidth, besideHeight);
     } else {
-      const left = snap((width - boxWidth) / 2);
-      const top = snap((height - boxHeight - panelHeight) / 2);
+      left = snap((width - boxWidth) / 2);
+      top = snap((height - boxHeight - panelHeight) / 2);
       place(canvas, left, top, boxWidth, boxHeight);
-      place(panel, 0, top + boxHeight, width, panelHeight);
+      place(panel, 0, top + boxHeight, width, Math.min(panelHeight, height - top - boxHeight));
     }
-    BoardView.resize(boardWidth, boardHeight, Math.round(boxWidth * ratio), Math.round(boxHeight * ratio));
+    // The cells lie over the board's part of the canvas.
+    place(document.getElementById('cells'), left, top, boardCssWidth, boardCssHeight);
+    return [boardWidth, boardHeight, Math.round(boxWidth * ratio), Math.round(boxHeight * ratio)];
+  }
+
+  // The panel grows to hold its words: placed again, taller, while they
+  // overflow it (at most twice, as the panel may move beside or under the
+  // board and take another width).
+  function fit() {
+    const panel = document.getElementById('panel');
+    let sizes = placeAll(0);
+    for (let again = 0; again < 2 && panel.scrollHeight > panel.clientHeight; ++again) {
+      sizes = placeAll(panel.scrollHeight);
+    }
+    BoardView.resize(...sizes);
     document.documentElement.classList.remove('unplaced');
   }
 

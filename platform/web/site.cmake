@@ -24,12 +24,13 @@ target_link_options(fiveinarow PRIVATE
 include(ExternalProject)
 set(five_host_tools ${CMAKE_BINARY_DIR}/host-tools)
 set(five_make_icon ${five_host_tools}/tools/icon/make_icon)
+set(five_make_screenshot ${five_host_tools}/tools/screenshot/make_screenshot)
 ExternalProject_Add(host_tools
   SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/host-tools
   BINARY_DIR ${five_host_tools}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DFIVE_WERROR=${FIVE_WERROR}
   BUILD_ALWAYS TRUE
-  BUILD_BYPRODUCTS ${five_make_icon}
+  BUILD_BYPRODUCTS ${five_make_icon} ${five_make_screenshot}
   INSTALL_COMMAND "")
 set(five_icons ${five_site}/favicon.ico ${five_site}/icon.svg ${five_site}/icon-192.png ${five_site}/icon-256.png
   ${five_site}/icon-512.png ${five_site}/icon-maskable-512.png)
@@ -43,13 +44,32 @@ add_custom_command(OUTPUT ${five_icons}
   COMMAND ${five_make_icon} maskable 512 ${five_site}/icon-maskable-512.png
   DEPENDS host_tools ${five_make_icon} VERBATIM)
 
-# The page names the game's version, as every other form of the game does.
+# The screenshots that the manifest names, for a richer install dialogue:
+# one for wide screens, one for narrow ones.
+set(five_screenshots ${five_site}/screenshot-wide.png ${five_site}/screenshot-narrow.png)
+add_custom_command(OUTPUT ${five_screenshots}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${five_site}
+  COMMAND ${five_make_screenshot} 1280 960 ${five_site}/screenshot-wide.png
+  COMMAND ${five_make_screenshot} 640 1136 ${five_site}/screenshot-narrow.png
+  DEPENDS host_tools ${five_make_screenshot} VERBATIM)
+
+# The page names the game's version, as every other form of the game does,
+# and allows in its Content-Security-Policy the one style it holds, by its
+# SHA-256.
+include(${CMAKE_CURRENT_LIST_DIR}/sha256_base64.cmake)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/index.html five_page_source)
+if(NOT five_page_source MATCHES "<style>(.*)</style>")
+  message(FATAL_ERROR "index.html has no <style>")
+endif()
+string(SHA256 five_style_hex "${CMAKE_MATCH_1}")
+sha256_base64(${five_style_hex} five_style_base64)
+set(STYLE_HASH "sha256-${five_style_base64}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${five_site}/index.html @ONLY)
 add_custom_command(OUTPUT ${five_site}/manifest.webmanifest
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/manifest.webmanifest ${five_site}/manifest.webmanifest
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/manifest.webmanifest VERBATIM)
 # The page's own scripts, in the order they run, as the one page.js.
-set(five_page_scripts board_view.js page_layout.js finger.js panel.js)
+set(five_page_scripts page_words.js board_view.js page_layout.js board_cells.js finger.js panel.js)
 list(TRANSFORM five_page_scripts PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_custom_command(OUTPUT ${five_site}/page.js
   COMMAND ${CMAKE_COMMAND} "-DFILES=${five_page_scripts}" -DOUTPUT=${five_site}/page.js
@@ -71,7 +91,7 @@ add_custom_command(OUTPUT ${five_site}/retire-sw.js
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/retire-sw.js ${five_site}/retire-sw.js
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/retire-sw.js VERBATIM)
 # The site's folder holds these files and no others.
-set(five_site_all ${five_cached} ${five_site}/sw.js ${five_site}/retire-sw.js)
+set(five_site_all ${five_cached} ${five_screenshots} ${five_site}/sw.js ${five_site}/retire-sw.js)
 add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${five_site} "-DKEEP=${five_site_all}" -P ${CMAKE_CURRENT_LIST_DIR}/prune_site.cmake
   DEPENDS ${five_site_all} VERBATIM)

@@ -173,13 +173,16 @@ void ListenToInput() {
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouseMove);
   emscripten_set_mouseout_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouseOut);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnBlur);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKeyDown);
+  // Keys go where the focus is: the page's controls take theirs (Tab, a
+  // button's Enter and Space, the grid's keys) on their way up, and only the
+  // rest reach the window.
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKeyDown);
 }
 
-// A finger lifted on the board, at this picture pixel (finger.js): the cell
-// is taken where the finger lifts, so the game gets the press and its
-// release together, in one batch, as a press.
-extern "C" EMSCRIPTEN_KEEPALIVE void TakeFingerLift(int x, int y) {
+// A click at this picture pixel, press and release together, in one batch,
+// as a press: a finger lifted on the board (finger.js), which takes the cell
+// where it lifts, or a cell taken from the board's grid (board_cells.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void TakeClickAt(int x, int y) {
   if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return;
   TakeButtonPress(ButtonLeft, x, y);
   TakeButtonRelease(ButtonLeft, x, y);

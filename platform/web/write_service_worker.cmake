@@ -2,26 +2,14 @@
 # relative URLs, each with its SHA-256 as the worker asks the browser to check
 # it, and a version that is a hash of all their contents.
 
+include(${CMAKE_CURRENT_LIST_DIR}/sha256_base64.cmake)
+
 # A file's SHA-256 as Subresource Integrity writes it: "sha256-" and the
 # digest in base64.
 function(integrity path out)
-  set(digits "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
   file(SHA256 ${path} hex)
-  # 32 bytes are ten groups of three and two more: a zero byte makes the
-  # eleventh group whole, and its last digit becomes the padding.
-  string(APPEND hex "00")
-  set(base64 "")
-  foreach(at RANGE 0 60 6)
-    string(SUBSTRING ${hex} ${at} 6 group)
-    math(EXPR bits "0x${group}")
-    foreach(shift 18 12 6 0)
-      math(EXPR digit "(${bits} >> ${shift}) & 63")
-      string(SUBSTRING ${digits} ${digit} 1 character)
-      string(APPEND base64 ${character})
-    endforeach()
-  endforeach()
-  string(SUBSTRING ${base64} 0 43 base64)
-  set(${out} "sha256-${base64}=" PARENT_SCOPE)
+  sha256_base64(${hex} base64)
+  set(${out} "sha256-${base64}" PARENT_SCOPE)
 endfunction()
 
 set(entries "")

@@ -15,7 +15,10 @@ check_gone() {  # after what
   [ -f "$paths" ] || return 0
   local folders=() path owned
   while IFS= read -r path; do
-    if [ -d "$path" ] && [ ! -L "$path" ]; then
+    # dpkg lists the root as /. for every package that dpkg-deb made.
+    if [ "$path" = /. ]; then
+      continue
+    elif [ -d "$path" ] && [ ! -L "$path" ]; then
       folders+=("$path")
     elif [ -e "$path" ] || [ -L "$path" ]; then
       fail "after $1: $path is left"

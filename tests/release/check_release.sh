@@ -5,7 +5,8 @@
 # program's and the installer's version resources, the package, its AppStream
 # release entry and manual page, the sources, the web page, and the
 # build-info. The uninstall entry's version is read back by
-# wine_install.sh.
+# wine_install.sh. The package's Installed-Size is the one dpkg-gencontrol
+# gives its files.
 # Usage: check_release.sh DIST VERSION
 set -euo pipefail
 dist=$1 version=$2
@@ -63,6 +64,15 @@ release=$(grep -o -m1 '<release version="[^"]*"' "$work/deb/usr/share/metainfo/i
 [ "$release" = "<release version=\"$version\"" ] || fail "the metainfo's latest release: $release"
 th=$(zcat "$work/deb/usr/share/man/man6/fiveinarow.6.gz" | grep -m1 '^\.TH')
 [[ $th == *"\"fiveinarow $version\""* ]] || fail "the manual page's title: $th"
+# dpkg-gencontrol, as a Debian package's build runs it, on the package's files.
+mkdir -p "$work/source/debian"
+mv "$work/deb" "$work/source/debian/fiveinarow"
+printf 'Source: fiveinarow\nMaintainer: %s\n\nPackage: fiveinarow\nArchitecture: any\nDescription: %s\n' \
+  "$(dpkg-deb -f "$deb" Maintainer)" "$(dpkg-deb -f "$deb" Description | head -n 1)" >"$work/source/debian/control"
+cp "$(dirname "$0")/../../packaging/changelog" "$work/source/debian/changelog"
+size=$(cd "$work/source" && dpkg-gencontrol -Pdebian/fiveinarow -O 2>/dev/null | sed -n 's/^Installed-Size: //p')
+[ -n "$size" ] && [ "$(dpkg-deb -f "$deb" Installed-Size)" = "$size" ] ||
+  fail "the package's Installed-Size is $(dpkg-deb -f "$deb" Installed-Size), and dpkg-gencontrol gives its files ${size:-nothing}"
 
 # The sources: one folder named for the version, whose CMake project is of it.
 top=$(tar -tzf "$dist/$name.tar.gz" | cut -d/ -f1 | sort -u | tr '\n' ' ')

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # tools/check-release.sh on the release in DIST, as anyone who downloaded it
 # runs it from a clone of the project: the clone SOURCE_DIR, at the commit the
-# release was made from, vouches for the sources, and the check passes,
-# having rebuilt the release from its own source archive in its sandbox and
-# found every file the same (this is the test that the release is
-# reproducible: the rebuild is made elsewhere, later, from a tar of the
-# commit, not from the checkout). The rebuild's build-info is the release's,
-# byte for byte (no package differs: the check gives no note), and names the
-# package of every program that the rebuild ran, as strace saw them, apart
-# from the project's own. The rebuild is kept in WORK for the tests that check
-# other releases against it.
+# release was made from, vouches for the sources (the message names a branch
+# or tag of it that reaches the commit), and the check passes, having rebuilt
+# the release from its own source archive in its sandbox and found every file
+# the same (this is the test that the release is reproducible: the rebuild is
+# made elsewhere, later, from a tar of the commit, not from the checkout, and
+# on another filesystem: the check runs with its temporary folders and its
+# work folder on a tmpfs of its own, in a mount namespace of its own, where
+# the release was made on SOURCE_DIR's disk). The rebuild's build-info is the
+# release's, byte for byte (no package differs: the check gives no note), and
+# names the package of every program that the rebuild ran, as strace saw
+# them, apart from the project's own. The rebuild is kept in WORK for the
+# tests that check other releases against it.
 # Usage: rebuild.sh SOURCE_DIR DIST WORK
 set -euo pipefail
 source_dir=$1 dist=$2 work=$3
@@ -20,22 +23,51 @@ rm -rf "$work" "$trace"
 mkdir -p "$trace"
 export LC_ALL=C
 
+# The tmpfs, seen only by the check: its TMPDIR, and its work folder
+# (rebuild/ there), which is copied to WORK after.
+tmpfs=$trace/tmpfs
+mkdir "$tmpfs"
+# mount needs root: a user mounts it as root of a user namespace, and is
+# then themselves again for the check, in a user namespace within it.
+as_root=() as_user=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(--map-root-user) as_user=(unshare --map-user="$(id -u)" --map-group="$(id -g)" --)
+fi
 # One trace file a process: the programs it ran, and the processes it began
 # (their numbers as this machine has them, not as the sandbox's own process
 # namespace does).
 status=0
-strace -f -ff --pidns-translation --seccomp-bpf -qq -z -e trace=execve,clone,clone3,fork,vfork -e signal=none \
-  -o "$trace/pid" \
-  "$source_dir/tools/check-release.sh" --work "$work" "$dist" >"$trace/check.log" 2>&1 || status=$?
+unshare "${as_root[@]}" --mount --propagation private -- bash -c '
+    mount -t tmpfs -o mode=1777 fiveinarow-rebuild "$1" && stat -f -c %T "$1" >"$1.filesystem" || exit 99
+    status=0
+    TMPDIR=$1 "${@:4}" --work "$1/rebuild" "$3" || status=$?
+    [ ! -e "$1/rebuild" ] || cp -a "$1/rebuild" "$2" || status=98
+    exit $status' on-tmpfs "$tmpfs" "$work" "$dist" "${as_user[@]}" \
+  strace -f -ff --pidns-translation --seccomp-bpf -qq -z -e trace=execve,clone,clone3,fork,vfork -e signal=none \
+    -o "$trace/pid" "$source_dir/tools/check-release.sh" >"$trace/check.log" 2>&1 || status=$?
 cat "$trace/check.log" >&2
-[ "$status" -eq 0 ] || fail "tools/check-release.sh ended with status $status"
+[ "$status" -eq 0 ] || fail "tools/check-release.sh on a tmpfs ended with status $status"
+[ "$(cat "$tmpfs.filesystem" 2>/dev/null)" = tmpfs ] || fail "the check's folders were on no tmpfs: $(cat "$tmpfs.filesystem")"
 grep -q 'files match a rebuild from its own sources, byte for byte$' "$trace/check.log" ||
   fail "tools/check-release.sh did not say that the files match"
+# The package, whose Installed-Size CPack took from the disk it was made on.
+deb=$(cd "$dist" && ls fiveinarow_*.deb)
+cmp -s "$dist/$deb" "$work/rebuild/rebuilt/$deb" ||
+  fail "$deb made on $(stat -f -c %T "$dist") differs from the one made on tmpfs"
+[ "$(stat -f -c %T "$source_dir")" != tmpfs ] ||
+  echo "note: the release was made on a tmpfs too: the package was not made on two filesystems" >&2
 
 grep -q '^SHA256SUMS.asc\|^no SHA256SUMS.asc' "$trace/check.log" || fail "tools/check-release.sh said nothing of a signature"
 buildinfo=("$dist"/*.buildinfo)
-grep -q "vouched for by commit $(sed -n 's/^Commit: //p' "${buildinfo[0]}") of the clone" "$trace/check.log" ||
-  fail "tools/check-release.sh did not name the clone's commit as what vouches for the sources"
+commit=$(sed -n 's/^Commit: //p' "${buildinfo[0]}")
+reached=$(sed -n "s/^.*: vouched for by commit $commit of the clone .*, which its \(tag\|branch\|remote-tracking branch\) \(.*\) reaches$/\1|\2/p" "$trace/check.log")
+IFS='|' read -r kind ref <<<"$reached"
+case $kind in tag) ref=refs/tags/$ref ;; branch) ref=refs/heads/$ref ;; *) ref=refs/remotes/$ref ;; esac
+if [ -z "$reached" ]; then
+  fail "tools/check-release.sh did not name the clone's commit, and a branch or tag that reaches it, as what vouches for the sources"
+elif ! git -C "$source_dir" merge-base --is-ancestor "$commit" "$ref"; then
+  fail "tools/check-release.sh named $ref as reaching commit $commit, which it does not"
+fi
 ! grep -q '^note:' "$trace/check.log" || fail "tools/check-release.sh gave notes on its own rebuild"
 cmp -- "${buildinfo[0]}" "$work/rebuild/rebuilt/${buildinfo[0]##*/}" ||
   fail "the rebuild's build-info differs from the release's: $(diff "${buildinfo[0]}" "$work/rebuild/rebuilt/${buildinfo[0]##*/}")"

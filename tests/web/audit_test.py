@@ -2,19 +2,29 @@
 """The standard audit (Lighthouse 12, lighthouse.py) of the game's web site,
 served on 127.0.0.1, in both of its presets, mobile and desktop: every
 audit of accessibility, best practices and SEO passes, and nothing on the
-page moves while it loads (a cumulative layout shift of 0). How fast the
+page moves while it loads (a cumulative layout shift of 0). Then axe-core,
+the rules that Lighthouse's accessibility audits run, on their own in
+headless Chromium, at the start of a game and at its end: no violation of
+WCAG 2.1 at level A or AA. How fast the
 page is (the performance score, the blocking time) depends on the
 machine: those figures are the benchmark's (bench/web_bench.py).
 
 Usage: audit_test.py SITE_DIR LIGHTHOUSE_DIR
-LIGHTHOUSE_DIR is where Lighthouse is installed (npm ci from the kept
-lockfile). Prints one line per preset and ends with status 1 when any
+LIGHTHOUSE_DIR is where Lighthouse and axe-core are installed (npm ci
+from the kept lockfile). Prints one line per preset and ends with status 1 when any
 failed."""
 
+import json
+import os
 import sys
 
+import devtools
 import lighthouse
-from game_page import Site
+from game_page import Game, Site
+
+WCAG_21_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]
+AXE_RUN = """axe.run(document, {runOnly: {type: 'tag', values: %s}})
+  .then((found) => found.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`))"""
 
 MUST_BE_WHOLE = ("accessibility", "best-practices", "seo")
 
@@ -28,6 +38,29 @@ def problems(report):
     shift = lighthouse.figure(report, "cumulative-layout-shift")
     if shift != 0:
         found.append(f"the page moved while it loaded: a layout shift of {shift:.3f}")
+    return found
+
+
+def axe_violations(site, folder):
+    """axe-core's violations on the page at the start of a game and at its
+    end (an Esc game, by clicks), as text."""
+    with open(os.path.join(folder, "node_modules", "axe-core", "axe.min.js")) as f:
+        axe = f.read()
+    browser = devtools.Browser()
+    found = []
+    try:
+        game = Game(browser, site)
+        try:
+            game.page.wait_for("document.getElementById('status').textContent === 'Playing.'")
+            for when in ("start", "end"):
+                if when == "end":
+                    game.end_by_escape()
+                game.page.evaluate(axe)
+                found += [f"at the {when}: {v}" for v in game.page.evaluate(AXE_RUN % json.dumps(WCAG_21_AA), True)]
+        finally:
+            game.close()
+    finally:
+        browser.close()
     return found
 
 
@@ -49,6 +82,12 @@ def main():
                 print(f"FAIL lighthouse:{preset}: {'; '.join(found)}", flush=True)
             else:
                 print(f"PASS lighthouse:{preset} ({scores})", flush=True)
+        violations = axe_violations(site, folder)
+        if violations:
+            failed = True
+            print(f"FAIL axe-core: {'; '.join(violations)}", flush=True)
+        else:
+            print("PASS axe-core: no violation of WCAG 2.1 A or AA, at the start of a game and at its end", flush=True)
     finally:
         site.stop()
     return 1 if failed else 0

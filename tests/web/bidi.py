@@ -57,10 +57,12 @@ class BidiError(Exception):
 class Browser:
     name = "firefox"
 
-    def __init__(self):
+    def __init__(self, language=None):
+        """language: the one language the browser asks pages for."""
         self.profile = tempfile.mkdtemp(prefix="five-web-firefox-")
+        preferences = dict(PREFERENCES, **({"intl.accept_languages": language} if language else {}))
         with open(os.path.join(self.profile, "user.js"), "w") as f:
-            for name, value in PREFERENCES.items():
+            for name, value in preferences.items():
                 f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         environment = dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1")
         self.process = subprocess.Popen(
@@ -143,7 +145,9 @@ class Browser:
 class Page:
     can_touch = True        # input.performActions with pointerType touch gives real touch events
     can_read_errors = True  # log.entryAdded: uncaught exceptions and console errors, from load on
+    shows_focus = True      # the focused element matches :focus, and shows its ring
     can_script_before_load = True  # script.addPreloadScript
+    can_choose_language = True  # Browser(language=...): intl.accept_languages
 
     def __init__(self, browser, context, user_context):
         self.browser, self.context, self.user_context = browser, context, user_context
@@ -228,5 +232,5 @@ class Page:
     def tap(self, x, y):
         self._act(actions.pointer("finger0", "touch", [actions.move(x, y), actions.DOWN, actions.UP]))
 
-    def key(self, key, code, key_code, text=None):
-        self._act(actions.key(key, text))
+    def key(self, key, code, key_code, text=None, shift=False):
+        self._act(actions.key(key, text, shift))

@@ -36,8 +36,11 @@ HEX = "(digest) => Array.from(new Uint8Array(digest), (b) => b.toString(16).padS
 # waited for half a second. It notes the SHA-256 of what it got as
 # wasmDigest.
 # A hook in the page itself, as only that runs before the page's scripts in
-# every engine.
-HOLD_WASM = f"""<script>
+# every engine: a script of the site's own (hold-wasm.js), as the page's
+# Content-Security-Policy runs no other.
+HOLD_WASM_FILE = "hold-wasm.js"
+HOLD_WASM_TAG = f'<script src="{HOLD_WASM_FILE}"></script>\n'
+HOLD_WASM = f"""
 if (sessionStorage.getItem('hold-wasm')) {{
   sessionStorage.removeItem('hold-wasm');
   const fetchNow = window.fetch, first = navigator.serviceWorker.controller;
@@ -58,7 +61,6 @@ if (sessionStorage.getItem('hold-wasm')) {{
         return response;
       }});
 }}
-</script>
 """
 
 # What the origin keeps: {cache: {path: SHA-256 in hex}}.
@@ -110,10 +112,13 @@ def leb128(n):
 
 
 def rebuild(site, folder, head, wasm_section=None):
-    """Writes into FOLDER the site as a build would make it with HEAD at the
-    end of the page's head and, given one, a custom section (name, bytes)
-    at the end of the .wasm."""
+    """Writes into FOLDER the site as a build would make it with the test's
+    hook (HOLD_WASM) and HEAD at the end of the page's head and, given one,
+    a custom section (name, bytes) at the end of the .wasm."""
     shutil.copytree(site, folder)
+    with open(os.path.join(folder, HOLD_WASM_FILE), "w") as f:
+        f.write(HOLD_WASM)
+    head = HOLD_WASM_TAG + head
     page = os.path.join(folder, "index.html")
     with open(page) as f:
         text = f.read()
@@ -125,7 +130,7 @@ def rebuild(site, folder, head, wasm_section=None):
         body = leb128(len(name)) + name + payload
         with open(os.path.join(folder, "fiveinarow.wasm"), "ab") as f:
             f.write(b"\0" + leb128(len(body)) + body)
-    files = [os.path.join(folder, name) for name in worker_files(site)]
+    files = [os.path.join(folder, name) for name in worker_files(site) + [HOLD_WASM_FILE]]
     subprocess.run(["cmake", f"-DSITE={folder}", f"-DTEMPLATE={SOURCES}/platform/web/sw.js.in",
                     f"-DFILES={';'.join(files)}", "-P", f"{SOURCES}/platform/web/write_service_worker.cmake"],
                    check=True)
@@ -150,13 +155,13 @@ class Deployment:
     """The old version, the new one, and the folder served, which holds the
     old version at first."""
 
-    def __init__(self, site_dir):
+    def __init__(self, site_dir, headers=None):
         self.root = tempfile.mkdtemp(prefix="five-web-deploy-")
         self.old, self.new, self.served = (os.path.join(self.root, name) for name in ("old", "new", "served"))
-        rebuild(site_dir, self.old, HOLD_WASM)
-        rebuild(site_dir, self.new, HOLD_WASM + NEW_VERSION_MARK, (b"five-test", b"the new version"))
+        rebuild(site_dir, self.old, "")
+        rebuild(site_dir, self.new, NEW_VERSION_MARK, (b"five-test", b"the new version"))
         shutil.copytree(self.old, self.served)
-        self.site = Site(self.served)
+        self.site = Site(self.served, headers=headers)
 
     def put(self, names):
         """Uploads these files of the new version."""
@@ -195,8 +200,11 @@ def reload_and_play(game, pictures):
 # --- the tests ---
 def test_deploying_twice(browser, site_dir, pictures):
     # The new version uploaded over the old one in two goes: all but its
-    # .wasm (a mix the players' worker never takes), then the rest.
-    deployment = Deployment(site_dir)
+    # .wasm (a mix the players' worker never takes), then the rest. Served
+    # as many hosts serve static files, to be kept for a while: the
+    # browser's own cache then holds the old files, which the new worker
+    # must never take for the new ones.
+    deployment = Deployment(site_dir, headers={"Cache-Control": "max-age=600"})
     game = None
     try:
         game = load_until_controlled(deployment, browser)

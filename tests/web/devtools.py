@@ -35,10 +35,12 @@ class DevToolsError(Exception):
 
 
 class Browser:
-    def __init__(self):
+    def __init__(self, language=None):
+        """language: the one language the browser asks pages for (--lang)."""
         self.profile = tempfile.mkdtemp(prefix="five-web-chromium-")
+        languages = [f"--lang={language}", f"--accept-lang={language}"] if language else []
         self.process = subprocess.Popen(
-            [CHROMIUM, *FLAGS, f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
+            [CHROMIUM, *FLAGS, *languages, f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
              "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         address = self._wait_for_address()
@@ -125,7 +127,9 @@ class Page:
     # What this client's pages can do beside the common part.
     can_touch = True        # real touch events, as a touch screen gives them
     can_read_errors = True  # uncaught exceptions and console errors, from load on
+    shows_focus = True      # the focused element matches :focus, and shows its ring
     can_script_before_load = True  # Page.addScriptToEvaluateOnNewDocument
+    can_choose_language = True  # Browser(language=...)
 
     def __init__(self, browser, session, target, context):
         self.browser, self.session, self.target, self.context = browser, session, target, context
@@ -230,14 +234,21 @@ class Page:
         self.touch_down(0, x, y)
         self.touch_up(0)
 
-    def key(self, key, code, key_code, text=None):
+    def key(self, key, code, key_code, text=None, shift=False):
+        modifiers = 8 if shift else 0
         down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
-                "windowsVirtualKeyCode": key_code}
+                "windowsVirtualKeyCode": key_code, "modifiers": modifiers}
         if text:
             down["text"] = text
         self.send("Input.dispatchKeyEvent", down)
         self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
-                                             "windowsVirtualKeyCode": key_code})
+                                             "windowsVirtualKeyCode": key_code, "modifiers": modifiers})
+
+    def accessibility_tree(self):
+        """The page's accessibility tree as Chromium gives it to screen
+        readers: its nodes, each with role, name, properties and childIds."""
+        self.send("Accessibility.enable")
+        return self.send("Accessibility.getFullAXTree")["nodes"]
 
     def console_messages(self):
         return [(p["type"], " ".join(str(a.get("value", "")) for a in p["args"]))

@@ -5,6 +5,7 @@ Chromium's Input.dispatchTouchEvent or Firefox's input.performActions."""
 import base64
 import time
 
+from screens_test import LAYOUT
 from game_page import CELL_HEIGHT, CELL_WIDTH, HEIGHT, WIDTH, Game, TestFailure, check, check_exact_cross, has_cross, still
 
 PHONE_SIDEWAYS = (844, 390, 3, True)
@@ -146,6 +147,45 @@ def test_more_fingers_take_nothing(browser, site, pictures):
         game.close()
 
 
+PHONE_UPRIGHT = (390, 844, 3, True)
+
+
+def test_finger_at_the_board_edges(browser, site, pictures):
+    # The first picture pixel beside the board names no cell: a finger slid
+    # onto the board's right edge shows no magnifier, and lifted there takes
+    # nothing. Sideways the board's edge falls on a whole CSS pixel, so the
+    # point is exactly there.
+    game = Game(browser, site, screen=PHONE_SIDEWAYS)
+    try:
+        picture = game.first_picture_shown(pictures.first)
+        left, top, width, height = game.board_box()
+        check(width == int(width), f"the board is {width} CSS pixels wide, its edge not on a whole one")
+        x, y = game.cell_point(20, 10)
+        game.page.touch_down(0, x, y)
+        magnifier_shows(game, picture, (x, y), 20, 10)
+        game.page.touch_move(0, left + width, y)
+        shown = game.page.evaluate(MAGNIFIER)
+        check(shown["hidden"], f"at the board's right edge the marker shows the cell {shown['cell']!r}")
+        game.page.touch_up(0)
+        check(still(game, picture), "a finger lifted at the board's right edge took a cell")
+    finally:
+        game.close()
+    # Upright the canvas's box is a little taller than the board, its last
+    # device pixels black: a tap there is beside the board and takes nothing.
+    game = Game(browser, site, screen=PHONE_UPRIGHT)
+    try:
+        picture = game.first_picture_shown(pictures.first)
+        layout = game.page.evaluate(LAYOUT)
+        ratio = layout["ratio"]
+        board_rows = round(layout["board"][3] * ratio)
+        check(layout["buffer"][1] - board_rows >= 1, f"no spare device rows under the board: {layout}")
+        x, _ = game.cell_point(5, 20)
+        game.page.tap(x, layout["canvas"][1] + (board_rows + 0.5) / ratio)
+        check(still(game, picture), "a tap under the board, on the canvas's spare rows, took a cell")
+    finally:
+        game.close()
+
+
 def test_mouse_takes_its_cell_where_pressed(browser, site, pictures):
     # On the same phone screen, the mouse is unchanged: a press takes the cell
     # where it is pressed, wherever it is released, and shows no marker.
@@ -166,5 +206,5 @@ def test_mouse_takes_its_cell_where_pressed(browser, site, pictures):
         game.close()
 
 
-TESTS = [test_finger_takes_the_cell_where_it_lifts, test_more_fingers_take_nothing,
+TESTS = [test_finger_takes_the_cell_where_it_lifts, test_more_fingers_take_nothing, test_finger_at_the_board_edges,
          test_mouse_takes_its_cell_where_pressed]

@@ -35,12 +35,59 @@ class Site:
     (the benchmark's loads). Stopped, it closes every connection it had
     open too."""
 
-    def __init__(self, directory, keep_alive=False):
+    def __init__(self, directory, keep_alive=False, headers=None):
+        """headers: added to every answer. pages (set any time): {path: HTML}
+        served beside the folder's files. faults (set any time): {path:
+        status}, answered with that status instead; {path: "cut"}, the
+        file's first half sent under its whole length, then the connection
+        closed; {path: "junk"}, 4 bytes that are not the file."""
+        self.faults = {}
+        self.pages = {}
+        site = self
+
         class Quiet(http.server.SimpleHTTPRequestHandler):
             protocol_version = "HTTP/1.1" if keep_alive else "HTTP/1.0"
 
             def log_message(self, *args):
                 pass
+
+            def end_headers(self):
+                for name, value in (headers or {}).items():
+                    self.send_header(name, value)
+                super().end_headers()
+
+            def do_GET(self):
+                page = site.pages.get(self.path.split("?")[0])
+                if page is not None:
+                    body = page.encode()
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/html; charset=utf-8")
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
+                    return None
+                fault = site.faults.get(self.path.split("?")[0])
+                if fault is None:
+                    return super().do_GET()
+                if fault == "junk":
+                    self.send_response(200)
+                    self.send_header("Content-Type", self.guess_type(self.path))
+                    self.send_header("Content-Length", "4")
+                    self.end_headers()
+                    self.wfile.write(b"\0asm")
+                    return None
+                if fault != "cut":
+                    return self.send_error(fault)
+                with open(os.path.join(directory, self.path.split("?")[0].lstrip("/")), "rb") as f:
+                    body = f.read()
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(self.path))
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body[:len(body) // 2])
+                self.wfile.flush()
+                self.close_connection = True
+                self.connection.shutdown(socket.SHUT_RDWR)
 
         class Server(http.server.ThreadingHTTPServer):
             request_queue_size = 64
@@ -349,6 +396,14 @@ class Game:
 
     def escape(self):
         self.page.key("Escape", "Escape", 27)
+
+    def end_by_escape(self):
+        """Esc, then the two moves that it ends the game after, by clicks
+        in row 1; returns once the program's line is on the page."""
+        self.escape()
+        self.mark(1, 1)
+        self.mark_any([(3, 1), (5, 1), (7, 1)])
+        self.wait_for_output("0 VOITTI!\n")
 
     def first_picture_shown(self, expected):
         return self.wait_for_picture(lambda p: p == expected, "the first picture", timeout=5)

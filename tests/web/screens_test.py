@@ -9,7 +9,7 @@ import time
 
 from PIL import Image
 
-from game_page import (BOARD_BOX, CELL_HEIGHT, CELL_WIDTH, HEIGHT, WIDTH, Game, TestFailure, cell_pixels, check, check_exact_cross,
+from game_page import (ESCAPED, BOARD_BOX, CELL_HEIGHT, CELL_WIDTH, HEIGHT, WIDTH, Game, TestFailure, cell_pixels, check, check_exact_cross,
                        has_cross, picture_difference)
 
 # name, CSS width and height, device pixels per CSS pixel, a mobile device,
@@ -17,9 +17,13 @@ from game_page import (BOARD_BOX, CELL_HEIGHT, CELL_WIDTH, HEIGHT, WIDTH, Game, 
 SCREENS = [
     ("phone upright", 390, 844, 3, True, "under",
      "at least 90 % of the width", lambda box, w, h: box[2] >= 0.9 * w),
+    ("phone 412 wide", 412, 915, 2.625, True, "under",
+     "at least 90 % of the width", lambda box, w, h: box[2] >= 0.9 * w),
     ("phone sideways", 844, 390, 3, True, "beside",
      "at least 80 % of the height", lambda box, w, h: box[3] >= 0.8 * h),
     ("laptop at 150 %", 1280, 720, 1.5, False, "beside",
+     "at least 640 CSS pixels wide", lambda box, w, h: box[2] >= 640),
+    ("laptop at 125 %", 1536, 864, 1.25, False, "beside",
      "at least 640 CSS pixels wide", lambda box, w, h: box[2] >= 640),
     ("tablet", 820, 1180, 2, True, "under",
      "at least 75 % of the width", lambda box, w, h: box[2] >= 0.75 * w),
@@ -39,9 +43,21 @@ def overlap(a0, a1, b0, b1):
 
 
 def check_arrangement(name, layout, where):
+    """The board and the panel wholly in the window, the panel beside or
+    under the board, the two centred together, and the board's corner on a
+    device pixel."""
     bl, bt, bw, bh = layout["canvas"]
     pl, pt, pw, ph = layout["panel"]
     vw, vh = layout["view"]
+    ratio = layout["ratio"]
+    check(all(abs(v * ratio - round(v * ratio)) < 0.01 for v in (bl, bt)),
+          f"{name}: the board's corner ({bl}, {bt}) falls between device pixels at {ratio} each")
+    # Centred to within the few CSS pixels that keep the corner on a device
+    # pixel (8 at most, at 2.625 device pixels each).
+    right = vw - (pl + pw if where == "beside" else bl + bw)
+    bottom = vh - (bt + bh if where == "beside" else pt + ph)
+    check(abs(bl - right) <= 16 and abs(bt - bottom) <= 16,
+          f"{name}: board and panel are not centred: {bl} left, {right} right, {bt} above, {bottom} below")
     check(bl >= 0 and bt >= 0 and bl + bw <= vw + 0.01 and bt + bh <= vh + 0.01,
           f"{name}: the board {layout['board']} is not wholly in the window {vw} x {vh}")
     check(pl >= -0.01 and pt >= -0.01 and pl + pw <= vw + 0.01 and pt + ph <= vh + 0.01,
@@ -117,9 +133,10 @@ def test_window_resized(browser, site, pictures):
     # or a move to another screen does: the page follows each.
     # (window width, height, device pixel ratio, where the panel goes, the
     # board's factor: whole, or "fill" for a non-whole one, or "down" below 1x)
+    # A tall window where both places leave the board the same: under it.
     sizes = [(1400, 1200, 1, "under", 2), (800, 700, 1, "beside", 1), (2000, 1650, 1, "under", 3),
-             (480, 460, 1, "under", "down"), (800, 700, 2, "beside", 2), (900, 900, 2, "under", "fill"),
-             (1000, 700, 2, "beside", "fill")]
+             (480, 460, 1, "under", "down"), (1000, 1400, 1, "under", 1), (800, 700, 2, "beside", 2),
+             (900, 900, 2, "under", "fill"), (1000, 700, 2, "beside", "fill")]
     game = Game(browser, site)
     try:
         # The board as shown before each resize, and after it the same, redrawn
@@ -173,4 +190,50 @@ def test_window_resized(browser, site, pictures):
         game.close()
 
 
-TESTS = [test_board_fills_each_screen, test_window_resized]
+def test_narrow_window_zoomed(browser, site, pictures):
+    # A window 400 CSS pixels wide (800 at 200 %): the panel beside the
+    # board takes a third of the width, which leaves the board more room
+    # than the panel under it would.
+    game = Game(browser, site, screen=(400, 300, 2, False))
+    try:
+        game.page.wait_for("document.getElementById('status').textContent === 'Playing.'")  # below 1x: a blur
+        layout = game.page.evaluate(LAYOUT)
+        check_arrangement("window 400 x 300 at 2", layout, "beside")
+        check(layout["board"][2] >= 400 * 2 / 3 - 0.5, f"the board {layout['board']} has less than two thirds of the width")
+    finally:
+        game.close()
+
+
+# The panel's box and the room its words take, and the status's box.
+PANEL_WORDS = """(() => {
+    const panel = document.getElementById('panel');
+    const b = panel.getBoundingClientRect();
+    const s = document.getElementById('status').getBoundingClientRect();
+    return {box: [b.left, b.top, b.width, b.height], client: panel.clientHeight, content: panel.scrollHeight,
+            status: [s.left, s.top, s.width, s.height], view: [innerWidth, innerHeight]};
+  })()"""
+
+
+def test_end_fits_on_phones(browser, site, pictures):
+    # While the game waits for the final key, the panel holds its words
+    # whole, the result line and the words of the end among them, on screen.
+    for name, width, height, ratio, mobile, *_ in [s for s in SCREENS if s[0].startswith("phone")]:
+        game = Game(browser, site, screen=(width, height, ratio, mobile))
+        try:
+            game.first_picture_shown(pictures.first)
+            game.end_by_escape()
+            game.check_result("0 VOITTI!\n", ESCAPED)
+            shown = game.page.evaluate(PANEL_WORDS)
+            check(shown["content"] <= shown["client"],
+                  f"{name}: the panel's words take {shown['content']} CSS pixels, its box {shown['client']}")
+            left, top, w, h = shown["box"]
+            check(left >= -0.01 and top >= -0.01 and left + w <= width + 0.01 and top + h <= height + 0.01,
+                  f"{name}: the panel {shown['box']} is not wholly on the screen {width} x {height}")
+            sl, st, sw, sh = shown["status"]
+            check(st >= top - 0.01 and st + sh <= top + h + 0.01,
+                  f"{name}: the words of the end {shown['status']} are not whole in the panel {shown['box']}")
+        finally:
+            game.close()
+
+
+TESTS = [test_board_fills_each_screen, test_window_resized, test_narrow_window_zoomed, test_end_fits_on_phones]

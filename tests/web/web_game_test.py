@@ -27,18 +27,25 @@ FIVE_WEB_ENGINES (default "chromium firefox webkit") chooses the engines.
 Prints one line per test and ends with status 1 when any failed.
 """
 
+import base64
+import io
 import json
 import os
 import sys
 import time
 import traceback
 
+from PIL import Image
+
 import bidi
 import devtools
 import process_cpu
 import webdriver
 import deploy_test
+import accessibility_test
 import finger_test
+import keyboard_test
+import loading_test
 import screens_test
 from game_page import (COMPUTER_WON, ESCAPED, WON, Game, Pictures, Site, TestFailure, check, check_exact_cross,
                        has_cross, has_nought, picture_difference, still)
@@ -234,9 +241,7 @@ def test_offline_after_first_load(browser, site_dir, pictures):
         game.page.reload()
         game.page.wait_for("document.getElementById('status').textContent === 'Playing.'")
         game.first_picture_shown(pictures.first)
-        game.escape()
-        game.mark(1, 1)
-        game.mark_any([(3, 1), (5, 1), (7, 1)])
+        game.end_by_escape()
         game.check_result("0 VOITTI!\n", ESCAPED)
         game.check_closed(ESCAPED, lambda: game.page.key("Enter", "Enter", 13, text="\r"))
     finally:
@@ -349,16 +354,38 @@ LOW_CONTRAST = """(() => {
   })()"""
 
 
+def check_screenshots(page, manifest, pictures):
+    """A wide and a narrow screenshot, each as large as the manifest says,
+    showing the game's first picture at a whole factor, centred on black."""
+    shots = {shot.get("form_factor"): shot for shot in manifest.get("screenshots", [])}
+    check(set(shots) == {"wide", "narrow"}, f"the manifest's screenshots: {manifest.get('screenshots')}")
+    for form, shot in shots.items():
+        data = page.evaluate(f"fetch({json.dumps(shot['src'])}).then((r) => r.arrayBuffer())"
+                             ".then((b) => btoa(String.fromCharCode(...new Uint8Array(b))))", True)
+        image = Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+        check(f"{image.size[0]}x{image.size[1]}" == shot["sizes"], f"the {form} screenshot is {image.size}, not {shot['sizes']}")
+        factor = min(image.size[0] // 640, image.size[1] // 480)
+        left, top = (image.size[0] - 640 * factor) // 2, (image.size[1] - 480 * factor) // 2
+        board = image.crop((left, top, left + 640 * factor, top + 480 * factor)).resize((640, 480), Image.NEAREST)
+        difference = picture_difference(board.tobytes(), pictures.first, pictures.results, f"screenshot_{form}")
+        check(difference is None, f"the {form} screenshot does not show the first picture: {difference}")
+        outside = image.copy()
+        outside.paste((0, 0, 0), (left, top, left + 640 * factor, top + 480 * factor))
+        check(outside.getcolors() == [(image.size[0] * image.size[1], (0, 0, 0))],
+              f"the {form} screenshot is not black around the board")
+
+
 def test_page_hygiene(browser, site, pictures):
     game = Game(browser, site)
     try:
         game.first_picture_shown(pictures.first)
         page = game.page
         check(page.evaluate("document.documentElement.lang") == "en", "the page does not state its language")
+        # The board takes the game's keys, and says so.
         label = page.evaluate("[canvas.getAttribute('role'), canvas.getAttribute('aria-label')]")
-        check(label[0] == "img" and label[1] and "board" in label[1], f"the canvas's label: {label}")
-        live = page.evaluate("['status', 'output'].map((id) => document.getElementById(id).getAttribute('aria-live'))")
-        check(live == ["polite", "polite"], f"#status and #output aria-live: {live}")
+        check(label[0] == "application" and label[1] and "game" in label[1], f"the canvas's label: {label}")
+        live = page.evaluate("['status', 'output', 'turn'].map((id) => document.getElementById(id).getAttribute('aria-live'))")
+        check(live == ["polite", "polite", "polite"], f"#status, #output and #turn aria-live: {live}")
         # On a touch screen there are no tooltips: each key's meaning is in
         # its visible text.
         keys = page.evaluate("['key-esc', 'key-enter'].map((id) => document.getElementById(id).innerText)")
@@ -374,6 +401,9 @@ def test_page_hygiene(browser, site, pictures):
         manifest = json.loads(page.evaluate("fetch('manifest.webmanifest').then((r) => r.text())", True))
         check(manifest["display"] == "fullscreen" and manifest["orientation"] == "any",
               f"installed, it opens {manifest['display']}, {manifest['orientation']}")
+        check(manifest.get("id") and manifest.get("lang") == "en" and "games" in manifest.get("categories", []),
+              f"the manifest's id, lang and categories: {[manifest.get(k) for k in ('id', 'lang', 'categories')]}")
+        check_screenshots(page, manifest, pictures)
         page.evaluate("(() => { window.orientationLocks = [];"
                       " screen.orientation.lock = (how) => { orientationLocks.push(how); return Promise.resolve(); };"
                       " })()")
@@ -448,18 +478,20 @@ TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_an
          test_game_by_touch_alone, test_offline_after_first_load, test_no_2d_context,
          test_page_rests_while_waiting, test_page_hygiene, test_held_press_ended_without_its_release,
          test_page_without_newer_interfaces,
-         *screens_test.TESTS, *finger_test.TESTS, *deploy_test.TESTS]
-OWN_SERVER = (test_offline_after_first_load, *deploy_test.TESTS)  # given the site's folder
+         *keyboard_test.TESTS, *accessibility_test.TESTS, *loading_test.TESTS, *screens_test.TESTS, *finger_test.TESTS, *deploy_test.TESTS]
+OWN_SERVER = (test_offline_after_first_load, *loading_test.TESTS, *deploy_test.TESTS)  # given the site's folder
 # What every engine must do: the first picture, presses and their crosses, an
 # Esc game, keys and the status, a whole game without errors, the page at
 # rest; touch where the driver gives real touch events.
 EVERY_ENGINE = [test_first_picture, test_esc_game, test_won_game, test_occupied_cell_and_two_character_key,
                 test_page_rests_while_waiting, test_held_press_ended_without_its_release, test_game_by_touch_alone,
                 finger_test.test_finger_takes_the_cell_where_it_lifts, finger_test.test_more_fingers_take_nothing,
-                test_page_without_newer_interfaces, *deploy_test.TESTS]
+                test_page_without_newer_interfaces, *keyboard_test.TESTS,
+                accessibility_test.test_words_in_the_browsers_language, *loading_test.TESTS, *deploy_test.TESTS]
 NEEDS_TOUCH = (test_game_by_touch_alone, finger_test.test_finger_takes_the_cell_where_it_lifts,
-               finger_test.test_more_fingers_take_nothing)
-NEEDS_SCRIPT_BEFORE_LOAD = (test_page_without_newer_interfaces,)
+               finger_test.test_more_fingers_take_nothing, finger_test.test_finger_at_the_board_edges)
+NEEDS_SCRIPT_BEFORE_LOAD = (test_page_without_newer_interfaces, loading_test.test_content_security_policy)
+NEEDS_LANGUAGE = (accessibility_test.test_words_in_the_browsers_language,)
 ENGINES = {"chromium": (devtools.Browser, devtools.Page, TESTS),
            "firefox": (bidi.Browser, bidi.Page, EVERY_ENGINE),
            "webkit": (webdriver.Browser, webdriver.Page, EVERY_ENGINE)}
@@ -470,7 +502,8 @@ def chosen_tests(engine, page_class, tests, names):
     """The engine's tests that its driver can run, or those of them named
     (TEST, or ENGINE:TEST)."""
     runnable = [t for t in tests if (page_class.can_touch or t not in NEEDS_TOUCH)
-                and (page_class.can_script_before_load or t not in NEEDS_SCRIPT_BEFORE_LOAD)]
+                and (page_class.can_script_before_load or t not in NEEDS_SCRIPT_BEFORE_LOAD)
+                and (page_class.can_choose_language or t not in NEEDS_LANGUAGE)]
     if not names:
         return runnable
     return [t for t in runnable if t.__name__ in names or f"{engine}:{t.__name__}" in names]

@@ -8,6 +8,8 @@ the driver cannot do:
 - touch: WebKitGTK turns a touch action into mouse events, so a tap is a
   click here and the finger's own path is never taken;
 - emulate a screen: no device pixel ratio but the display's, which is 1;
+- show the focus: its window never has the system's focus, so :focus
+  never matches (the focus itself moves as it should);
 - scripts before a page loads, and the page's log: the page's uncaught
   exceptions and console errors are caught by listeners put in right after
   it has loaded, so anything earlier goes unseen;
@@ -133,6 +135,11 @@ class Page:
     can_touch = False        # WebKitGTK turns touch actions into mouse events
     can_read_errors = False  # only through listeners put in once the page has loaded
     can_script_before_load = False  # classic WebDriver runs no script before a page loads
+    # Its window in Xvfb, with no window manager, never has the system's
+    # focus: the page's focus moves, but :focus never matches, so no ring
+    # is drawn.
+    shows_focus = False
+    can_choose_language = False  # MiniBrowser takes its languages from the system
 
     def __init__(self, browser):
         self.browser = browser
@@ -187,5 +194,5 @@ class Page:
     def tap(self, x, y):
         raise WebDriverError("WebKitGTK's driver gives no touch events")
 
-    def key(self, key, code, key_code, text=None):
-        self._act(actions.key(key, text))
+    def key(self, key, code, key_code, text=None, shift=False):
+        self._act(actions.key(key, text, shift))

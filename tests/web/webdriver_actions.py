@@ -2,7 +2,9 @@
 WebDriver BiDi (bidi.py) share: pointers and keys as lists of actions."""
 
 # Keys as WebDriver names them; other keys are their own text.
-KEYS = {"Escape": "\ue00c", "Enter": "\ue007", "ArrowUp": "\ue013"}
+KEYS = {"Escape": "\ue00c", "Enter": "\ue007", "Tab": "\ue004", "Shift": "\ue008", "Home": "\ue011",
+        "End": "\ue010", "PageUp": "\ue00e", "PageDown": "\ue00f", "ArrowLeft": "\ue012", "ArrowUp": "\ue013",
+        "ArrowRight": "\ue014", "ArrowDown": "\ue015"}
 
 
 def pointer(name, kind, actions):
@@ -28,7 +30,10 @@ def click(x, y):
     return pointer("mouse", "mouse", [move(x, y), DOWN, UP])
 
 
-def key(name, text=None):
+def key(name, text=None, shift=False):
+    """A key pressed and let go; with shift, Shift held around it."""
     value = KEYS.get(name, text or name)
-    return {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": value},
-                                                        {"type": "keyUp", "value": value}]}
+    actions = [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]
+    if shift:
+        actions = [{"type": "keyDown", "value": KEYS["Shift"]}, *actions, {"type": "keyUp", "value": KEYS["Shift"]}]
+    return {"type": "key", "id": "keyboard", "actions": actions}
