@@ -11,13 +11,14 @@
 # headless Chromium, headless Firefox ESR and WebKitGTK, and audited by
 # Lighthouse.
 # Last, as it changes the machine, the Debian package: made by
-# tools/build-deb.sh, checked by lintian, installed, played and removed
-# again. Then the release that tools/release.sh makes: its files, versions
-# and build-info checked, the folders and trees the release tools refuse,
-# tools/check-release.sh on it (a rebuild from its own source archive in a
-# sandbox, compared byte for byte), on changed copies and on made-up
-# releases, a release signed with throwaway keys, and its Windows installers,
-# uninstaller and portable program under Wine.
+# tools/build-deb.sh, checked by lintian, installed, played (also from its
+# desktop entry, as the menu starts it) and removed again. Then the release
+# that tools/release.sh makes: its files, versions and build-info checked,
+# the folders and trees the release tools refuse, tools/check-release.sh on
+# it (a rebuild from its own source archive in a sandbox, compared byte for
+# byte), on changed copies and on made-up releases, a release signed with
+# throwaway keys, and its Windows installers, uninstaller and portable
+# program under Wine.
 #
 # FRESH=1 ./test.sh runs it all as on a machine that has never run it: with a
 # new, empty home, cache and configuration folder, and every build's Wine
@@ -53,9 +54,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_build build-asan "" -DCMAKE_BUILD_TYPE=Debug -DFIVE_SANITIZE=address
 run_build build-fuzz "unit|fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFIVE_X11=OFF
 
-# The window's and the game's tests once more, built in fresh roots of Debian
-# 13 (a real SDL 2) and of Debian unstable (SDL 3's SDL 2 layer, as Fedora,
-# Arch and Flatpak have it), made by mmdebstrap.
+# The window's and the game's tests once more, and the game as the desktop
+# menu starts it, built in fresh roots of Debian 13 (a real SDL 2) and of
+# Debian unstable (SDL 3's SDL 2 layer, as Fedora, Arch and Flatpak have it),
+# made by mmdebstrap.
 echo "== distributions" >&2
 tests/distributions/run.sh build-distros trixie sid
 
@@ -68,7 +70,7 @@ tests/web/run.sh build
 # Only the package's own tests are built: the package comes from its own build.
 echo "== build-package" >&2
 cmake -S . -B build-package -DFIVE_TESTS=ON -DFIVE_WERROR=ON -DFIVE_PACKAGE_TESTS=ON >/dev/null
-cmake --build build-package -j"$jobs" --target installed_game_test >/dev/null
+cmake --build build-package -j"$jobs" --target installed_game_test installed_menu_test >/dev/null
 ctest --test-dir build-package --output-on-failure -L package
 
 # The release's own tests, over the release just made in dist/. A release is

@@ -21,11 +21,13 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/deb_installed_size.cmake)
 
 # The package's own component, which a plain install leaves out: the program
-# where Debian keeps games (policy 11.11: /usr/games, not /usr/bin) and
-# stripped as Debian strips it, the copyright in Debian's format, the
-# package's changelog, and what lintian is told about a warning that does not
-# apply. The package takes it in place of the "program" one.
+# and its launcher where Debian keeps games (policy 11.11: /usr/games, not
+# /usr/bin), the program stripped as Debian strips it, the copyright in
+# Debian's format, the package's changelog, and what lintian is told about a
+# warning that does not apply. The package takes it in place of the
+# "program" one.
 install(TARGETS fiveinarow RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
+install(PROGRAMS fiveinarow-launcher DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
 install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/fiveinarow\" COMMAND_ERROR_IS_FATAL ANY)"
   COMPONENT debian EXCLUDE_FROM_ALL)

@@ -35,9 +35,13 @@ wayland_test=(weston libdecor-0-plugin-1-cairo)
 # The window's tests on other Debian releases: their roots made by
 # mmdebstrap and entered with bubblewrap.
 distributions_test=(mmdebstrap bubblewrap)
+# x11-xserver-utils: xrdb, which sets a scaled desktop's Xft.dpi for the window tests.
+# The game started as the desktop menu starts it: in a terminal, under a
+# window manager.
+menu_test=(openbox xterm)
 test=("${play[@]}" clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xdotool x11-utils libxtst-dev valgrind "${windows_test[@]}" "${wayland_test[@]}"
-      "${deb_test[@]}" "${web_test[@]}" "${check_release[@]}" "${distributions_test[@]}"
+      xvfb xdotool x11-utils x11-xserver-utils libxtst-dev valgrind "${windows_test[@]}" "${wayland_test[@]}"
+      "${deb_test[@]}" "${web_test[@]}" "${check_release[@]}" "${distributions_test[@]}" "${menu_test[@]}"
       openssl strace)  # the release's tests: a throwaway certificate, the tools a rebuild runs
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;

@@ -2,6 +2,7 @@
 
 #include "input_state.h"
 #include "key_translation.h"
+#include "window_scale.h"
 #include "x11_pointer.h"
 
 namespace {
@@ -105,6 +106,7 @@ void HandleButton(int32_t bit, bool down, int32_t windowX, int32_t windowY, cons
 void HandleMotion(const SDL_MouseMotionEvent& motion, const PictureScaling& scaling) {
   int x = motion.x, y = motion.y;
   CorrectEdgePosition(motion.windowID, x, y);
+  PointsToSurfacePixels(x, y);
   SetCursorFromWindow(x, y, scaling);
 }
 
@@ -142,6 +144,7 @@ void HandleInputEvent(const SDL_Event& event, const PictureScaling& scaling) {
       const int32_t bit = ButtonBit(event.button.button);
       int x = event.button.x, y = event.button.y;
       CorrectEdgePosition(event.button.windowID, x, y);
+      PointsToSurfacePixels(x, y);
       if (bit != 0) HandleButton(bit, event.type == SDL_MOUSEBUTTONDOWN, x, y, scaling);
       break;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Mouse and keyboard events of the SDL window, turned into the facts that the
 // shared input state (input_state.h) takes in: the only writer of that state
-// in the SDL backend. Runs on the window's thread.
+// in the SDL backend.
 #include <SDL.h>
 
 #include "picture_scaling.h"

@@ -16,10 +16,12 @@
 #include "sdl_events.h"
 #include "sdl_icon.h"
 #include "sdl_window.h"
+#include "terminal_placement.h"
 #include "window_backend.h"
 #include "window_frame.h"
 #include "window_graph.h"
 #include "wayland_watch.h"
+#include "window_scale.h"
 #include "x11_display.h"
 #include "x11_pointer.h"
 
@@ -29,7 +31,6 @@ constexpr char Caption[] = "Graph window application";
 
 constexpr char DisplayLost[] = "Error: The display went away: the window system closed the connection";
 
-// --- window's thread ---
 SDL_Window* Window = nullptr;
 // Set once the window is open and shown. Read in signal handlers too.
 std::atomic<bool> WindowShown{false};
@@ -57,8 +58,8 @@ std::string VideoDrivers() {
 std::atomic<int> HeldStandardError{-1};
 
 // Keeps whatever SDL or the window system say while connecting off standard
-// error, which belongs to the program's own failure report. The game thread
-// waits in InitGraph meanwhile, so nothing of the program's is lost.
+// error, which belongs to the program's own failure report. The game is in
+// InitGraph meanwhile, so nothing of the program's is lost.
 class QuietStandardError {
  public:
   QuietStandardError() {
@@ -81,9 +82,9 @@ class QuietStandardError {
   }
 };
 
-// Ctrl+C and SIGTERM end the program at once, whatever any thread is doing,
-// even while the window opens. SDL's own handlers would only note the signal
-// for the window's thread to see later.
+// Ctrl+C and SIGTERM end the program at once, whatever it is doing, even
+// while the window opens. SDL's own handlers would only note the signal for
+// the next look at the window to see.
 void EndOnSignal(int) { _exit(0); }
 
 void EndOnSignals() {
@@ -145,6 +146,7 @@ bool CreateAndShowSdlWindow(const std::string& drivers) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  AskForDevicePixels();  // at the desktop's scale
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   // The plain window surface: on X11 it goes through shared memory, which
   // opens several times faster than an OpenGL context and presents in well
@@ -155,10 +157,13 @@ bool CreateAndShowSdlWindow(const std::string& drivers) {
   }
   // SDL would open the window on a screen too small to show it whole.
   if (ScreenHoldsWindow()) {
-    // The person may resize or maximise it; the picture then grows by whole
-    // factors, never below its own size.
-    Window = SDL_CreateWindow(Caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth,
-                              ScreenHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    // At the desktop's scale, beside its terminal. The person may resize or
+    // maximise it; the picture then grows by whole factors, never below its
+    // own size.
+    const int32_t factor = OpeningFactor();
+    const SDL_Point place = PlaceBesideTerminal(ScreenWidth * factor, ScreenHeight * factor);
+    Window = SDL_CreateWindow(Caption, place.x, place.y, ScreenWidth * factor, ScreenHeight * factor,
+                              SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   }
   if (Window != nullptr) {
     SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight);
@@ -189,9 +194,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE:  // the person closed the window: status 0
       EndProgramAtOnce(0);
     case SDL_WINDOWEVENT_RESIZED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      OnWindowResized(event.data1, event.data2);
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      int width = event.data1, height = event.data2;  // in points
+      PointsToSurfacePixels(width, height);
+      OnWindowResized(width, height);
       break;
+    }
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       HoldPointerAfterFocus();
       break;
@@ -288,6 +296,7 @@ WindowPixels PixelsToDraw() {
   pixels.layout = PixelLayout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
   pixels.fresh = surface != DrawnSurface;
   DrawnSurface = surface;
+  NoteSurfaceSize(Window, surface->w, surface->h);
   return pixels;
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-// Written on the window's thread; read on the game's too, and in a handler.
+// Read in signal handlers too.
 std::atomic<int> Compositor{-1};
 
 // Where WAYLAND_DISPLAY puts the compositor's socket: a path of its own, or

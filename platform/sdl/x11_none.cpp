@@ -1,9 +1,14 @@
-// Where SDL has no X: its own mouse events are all there is, and SDL sees
-// its window system go.
+// Where SDL has no X: its own mouse events are all there is, SDL sees its
+// window system go, no X resource gives a scale, and the window system
+// places the window.
 #include "x11_display.h"
 #include "x11_pointer.h"
+#include "x11_scale.h"
+#include "x11_terminal.h"
 
 void EndOnLostX11Connection() {}
+
+double X11XftDpi() { return 0; }
 
 bool ReadPointerFromX11(SDL_Window*) { return false; }
 bool ButtonsComeFromX11() { return false; }
@@ -12,3 +17,5 @@ void CorrectEdgePosition(uint32_t, int&, int&) {}
 bool X11PointerNow(int&, int&, int32_t&) { return false; }
 void HoldPointerAfterFocus() {}
 void LetGoOfPointerWhenUp(int32_t) {}
+
+bool FindX11Terminal(X11Terminal&) { return false; }

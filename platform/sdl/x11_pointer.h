@@ -2,7 +2,7 @@
 // The pointer of an SDL window on X read from X itself, where SDL was built
 // with X (x11_pointer.cpp); elsewhere nothing of it (x11_pointer_none.cpp)
 // and SDL's own mouse events serve. It only reads X and reports what happened;
-// sdl_events.cpp hands that to the input state. Window thread only.
+// sdl_events.cpp hands that to the input state.
 #include <SDL.h>
 
 #include <cstdint>

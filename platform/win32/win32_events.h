@@ -1,7 +1,8 @@
 #pragma once
 // Mouse and keyboard messages of the Win32 window, turned into the facts that
-// the shared input state (input_state.h) takes in. Runs on the window's thread,
-// which begins each batch of messages it finds waiting with BeginInputBatch.
+// the shared input state (input_state.h) takes in, at each look at the
+// window, which begins each batch of messages it finds waiting with
+// BeginInputBatch.
 #include "win32_api.h"
 
 #include "picture_scaling.h"

@@ -3,6 +3,8 @@
 // game's looks (window_backend.h).
 #include "win32_api.h"
 
+#include "console_window.h"
+#include "desktop_scale.h"
 #include "picture_scaling.h"
 #include "screen.h"
 #include "win32_events.h"
@@ -46,13 +48,6 @@ UINT DpiOf(HWND window) {
   return dpi != 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
-// The whole factor that a display scale gives: 2 at 200 %, 3 at 300 %, and 1
-// at 125 % and 150 %, where any enlargement would blur or not fit.
-int32_t FactorForDpi(UINT dpi) {
-  const int32_t factor = int32_t(dpi / USER_DEFAULT_SCREEN_DPI);
-  return factor > 1 ? factor : 1;
-}
-
 // The outer size of a window whose drawing area is width x height at this scale.
 SIZE WindowSizeFor(int32_t width, int32_t height, UINT dpi) {
   static const auto adjustForDpi =
@@ -64,10 +59,23 @@ SIZE WindowSizeFor(int32_t width, int32_t height, UINT dpi) {
   return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
+// The whole factor that a display's scale gives (desktop_scale.h: 2 at 150 %
+// and 200 %, 3 at 250 % and 300 %), as far as the window, frame and all,
+// fits in the work area of the monitor.
+int32_t FactorOnMonitor(UINT dpi, HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(monitor, &info)) return 1;
+  const SIZE frame = WindowSizeFor(0, 0, dpi);
+  const RECT& work = info.rcWork;
+  return FactorThatFits(FactorForDpi(double(dpi)), work.right - work.left - frame.cx,
+                        work.bottom - work.top - frame.cy);
+}
+
 // Gives the window a drawing area of the picture at the scale's factor,
 // centred on the work area of its screen as far as it fits.
 void SizeForScale(HWND window, UINT dpi) {
-  const int32_t factor = FactorForDpi(dpi);
+  const int32_t factor = FactorOnMonitor(dpi, MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY));
   const SIZE size = WindowSizeFor(ScreenWidth * factor, ScreenHeight * factor, dpi);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
@@ -154,7 +162,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       // Moved to a screen of another scale: the picture's factor follows it.
       const UINT dpi = LOWORD(wParam);
       const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-      const int32_t factor = FactorForDpi(dpi);
+      const int32_t factor = FactorOnMonitor(dpi, MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
       const SIZE size = WindowSizeFor(ScreenWidth * factor, ScreenHeight * factor, dpi);
       SetWindowPos(window, nullptr, suggested.left, suggested.top, size.cx, size.cy,
                    SWP_NOZORDER | SWP_NOACTIVATE);
@@ -190,6 +198,7 @@ HWND CreateGraphWindow() {
   Window = window;  // the sizes taken in while it was made could not be shown yet
   // Its screen's scale is known only once it exists.
   SizeForScale(window, DpiOf(window));
+  MoveBesideConsole(window);
   RECT area;
   GetClientRect(window, &area);
   if (Back.pixels == nullptr || Back.width < area.right || Back.height < area.bottom) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program in a fresh root of each Debian release named, and runs
-# its window and game tests there in a private Xvfb: the Linux program as the
-# players of those releases get it, with their SDL. Debian 13 ships a real
-# SDL 2; unstable ships SDL 3's SDL 2 layer, as Fedora, Arch and Flatpak do.
+# its window and game tests there in a private Xvfb, and the game as the
+# desktop menu starts it: the Linux program as the players of those releases
+# get it, with their SDL. Debian 13 ships a real SDL 2; unstable ships SDL 3's
+# SDL 2 layer, as Fedora, Arch and Flatpak do.
 # Each root is made by mmdebstrap from Debian's archive, the same mirror that
 # this machine's own apt sources name, and run in bubblewrap with no network.
 # Usage: tests/distributions/run.sh BUILD_DIR SUITE...   (e.g. build-distros trixie sid)
@@ -14,8 +15,10 @@ shift
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-# What building and testing the program takes, and nothing more.
-packages=cmake,make,g++,pkg-config,libsdl2-dev,libx11-dev,libxtst-dev,zlib1g-dev,libgtest-dev,xvfb
+# What building and testing the program takes, and nothing more: xrdb (of
+# x11-xserver-utils) gives the X server a desktop's scale, and openbox and
+# xterm start the game as the desktop menu starts it.
+packages=cmake,make,g++,pkg-config,libsdl2-dev,libx11-dev,libxtst-dev,zlib1g-dev,libgtest-dev,xvfb,x11-xserver-utils,openbox,xterm
 
 # The mirror this machine's apt takes its own release from.
 . /etc/os-release
@@ -37,24 +40,27 @@ make_root() {  # suite, root folder
     "$suite" "$root" "$mirror"
 }
 
-# The window's tests and the game's: only these are built, so only their
-# tests run (ctest leaves out the labelled tests of programs not built).
-test_targets="window_test game_test abuse_test window_scaling_test game_rules_test"
+# The window's tests and the game's, and the game from the desktop menu with
+# what it installs: only these are built, so only their tests run (ctest
+# leaves out the labelled tests of programs not built).
+test_targets="window_test game_test abuse_test window_scaling_test scaled_desktop_test game_rules_test menu_test fiveinarow_data_files"
 
 # Builds and tests inside the root: the sources read-only, the build folder
-# the only place written, a /tmp of its own and no network.
+# the only place written, a /tmp of its own and no network; as a user, not
+# root (xterm run by root resets its child's groups, which the sandbox's
+# user namespace refuses, and the child then ends at once).
 test_in_root() {  # suite, root folder, build folder
   local suite=$1 root=$2 build=$3
   rm -rf "$build"
   mkdir -p "$build"
   bwrap --bind "$root" / --ro-bind "$top" /src --bind "$build" /build \
-    --dev /dev --proc /proc --tmpfs /tmp --unshare-all --die-with-parent \
+    --dev /dev --proc /proc --tmpfs /tmp --unshare-all --uid 1000 --gid 1000 --die-with-parent \
     --clearenv --setenv HOME /tmp --setenv PATH /usr/bin:/bin --setenv LANG C.UTF-8 \
     sh -ec "
       echo \"== in Debian \$(cat /etc/debian_version) ($suite): SDL \$(pkg-config --modversion sdl2)\"
       cmake -S /src -B /build -DFIVE_TESTS=ON -DFIVE_WERROR=ON >/dev/null
       cmake --build /build -j$(nproc) --target $test_targets >/dev/null
-      ctest --test-dir /build --output-on-failure -j$(nproc) -L 'window|unit'"
+      ctest --test-dir /build --output-on-failure -j$(nproc) -L 'window|unit|menu'"
 }
 
 run_suite() {  # suite

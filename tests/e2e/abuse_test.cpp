@@ -412,6 +412,7 @@ class LostDisplay : public Abuse, public testing::WithParamInterface<LossCase> {
     } else {
       launch.environment.emplace_back("DISPLAY", xvfb_->Display());
       launch.unsetEnvironment.push_back("WAYLAND_DISPLAY");
+      launch.unsetEnvironment.push_back("WINDOWID");  // a terminal of another display
     }
     game_ = std::make_unique<ChildProcess>(launch);
   }

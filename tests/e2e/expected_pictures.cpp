@@ -26,3 +26,11 @@ RgbImage WithCross(RgbImage picture, int column, int row) {
     if (cross.pixels[k] == ColourWhite) picture.pixels[k] = White;
   return picture;
 }
+
+RgbImage Enlarged(const RgbImage& picture, int factor) {
+  RgbImage image{picture.width * factor, picture.height * factor, {}};
+  image.pixels.reserve(size_t(image.width) * size_t(image.height));
+  for (int y = 0; y < image.height; y++)
+    for (int x = 0; x < image.width; x++) image.pixels.push_back(picture.At(x / factor, y / factor));
+  return image;
+}

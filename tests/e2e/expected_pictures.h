@@ -7,3 +7,6 @@
 RgbImage FirstPictureImage();
 // The picture with the person's cross drawn into this cell over what it shows.
 RgbImage WithCross(RgbImage picture, int column, int row);
+// The picture with each pixel a factor x factor square, as a window shows it
+// enlarged.
+RgbImage Enlarged(const RgbImage& picture, int factor);

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,16 +90,32 @@ class GameSession : public testing::Test {
 
   // As StartGame, for a launch of the game (or of a tool that runs it) that is
   // given startMs to show its first picture.
-  // The window opens with the picture enlarged `factor` times.
+  // The window opens with the picture enlarged `factor` times. On Wayland
+  // that is the output's scale, and the screen's size is in points.
   void StartOnScreen(ChildSpec launch, int startMs, int screenWidth, int screenHeight, int factor = 1) {
     // On Wayland the screen has a strip right of weston's window, for the
-    // pointer to come in from.
-    xvfb_ = std::make_unique<XvfbServer>(screenWidth + (OnWayland() ? PointerStrip : 0), screenHeight);
+    // pointer to come in from, and weston's window shows the output's device
+    // pixels.
     if (OnWayland()) {
-      ASSERT_NO_FATAL_FAILURE(StartOnWayland(launch, startMs, screenWidth, screenHeight));
+      xvfb_ = std::make_unique<XvfbServer>(screenWidth * factor + PointerStrip, screenHeight * factor);
+    } else {
+      xvfb_ = std::make_unique<XvfbServer>(screenWidth, screenHeight);
+      ASSERT_NO_FATAL_FAILURE(DesktopReady());
+    }
+    LaunchOnScreen(launch, startMs, screenWidth, screenHeight, factor);
+  }
+
+  // As StartOnScreen, on the screen that xvfb_ already has.
+  void LaunchOnScreen(ChildSpec launch, int startMs, int screenWidth, int screenHeight, int factor = 1) {
+    // A terminal's window that the test's own environment names is on
+    // another display.
+    launch.unsetEnvironment.push_back("WINDOWID");
+    if (OnWayland()) {
+      ASSERT_NO_FATAL_FAILURE(StartOnWayland(launch, startMs, screenWidth, screenHeight, factor));
     } else {
       launch.environment.emplace_back("DISPLAY", xvfb_->Display());
-      launch.unsetEnvironment.push_back("WAYLAND_DISPLAY");
+      // A scale of the caller's own desktop would change the window's size.
+      launch.unsetEnvironment.insert(launch.unsetEnvironment.end(), {"WAYLAND_DISPLAY", "GDK_SCALE"});
       game_ = std::make_unique<ChildProcess>(launch);
       window_ = std::make_unique<WindowDriver>(xvfb_->Display());
       ASSERT_TRUE(window_->FindWindow(Caption, startMs)) << game_->StandardErrorSoFar();
@@ -113,9 +130,15 @@ class GameSession : public testing::Test {
     ASSERT_TRUE(Eventually([&] {
       return window_->PixelAt(289 * factor, 228 * factor) == White &&
              window_->PixelAt(639 * factor, 456 * factor) == White;
-    }, startMs)) << "no whole first picture; " << game_->StandardErrorSoFar();
+    }, startMs)) << "no whole first picture at " << factor << "x in a window of " << window_->Width() << " x "
+                 << window_->Height() << " (" << KeptPicture(window_->Capture(), "start") << "); "
+                 << game_->StandardErrorSoFar();
     if (!OnWayland()) window_->Focus();
   }
+
+  // Called once the desktop is there and before the program starts: for a
+  // test to set the desktop up as it wants.
+  virtual void DesktopReady() {}
 
   // Closes the window as a person does with its close button: on X through
   // the window manager's request, on Wayland with a click on the close button
@@ -164,12 +187,14 @@ class GameSession : public testing::Test {
   // ended has nothing to take in.
   void LetTheGameRun() {
     if (game_ == nullptr || game_->HasEnded()) return;
-    WaitUntilTheProgramRests(game_->Pid(), gestureRunNs_, 300);
+    WaitUntilTheProgramRests(GamePid(), gestureRunNs_, 300);
   }
   // The gesture just sent (a press or a release) wakes the game.
   void NoteGesture() {
-    if (game_ != nullptr) gestureRunNs_ = MainThreadRunNs(game_->Pid());
+    if (game_ != nullptr) gestureRunNs_ = MainThreadRunNs(GamePid());
   }
+  // The game's process: the one started, unless that runs the game in turn.
+  virtual pid_t GamePid() const { return game_->Pid(); }
   // The game thread's run time when the last gesture was sent.
   int64_t gestureRunNs_ = -1;
 
@@ -255,6 +280,14 @@ class GameSession : public testing::Test {
     return PictureDifference(FailedPictureFolder, FailedPictureName(Copy(), what), shown, expected);
   }
   std::string Copy() const { return program_.windows ? "wine" : OnWayland() ? "wayland" : "x11"; }
+  // Where a picture that showed no expected one is kept, for a failure's
+  // message: in the failures' folder, under the test's name and `what`.
+  std::string KeptPicture(const RgbImage& shown, const std::string& what) const {
+    const std::string path = std::string(FailedPictureFolder) + "/" + FailedPictureName(Copy(), what) + ".png";
+    std::error_code ignored;
+    std::filesystem::create_directories(FailedPictureFolder, ignored);
+    return WritePng(path, shown) ? path : "not kept";
+  }
 
   // The result line as ReadLine gives it: "0 VOITTI!" with what is left of
   // the line end.
@@ -272,10 +305,12 @@ class GameSession : public testing::Test {
   static constexpr int PointerStrip = 64;
 
   // The game as the only client of a fresh weston on the Xvfb, with no X
-  // display of its own. The window driver then looks at weston's window,
-  // narrowed to where the game's picture shows inside it.
-  void StartOnWayland(ChildSpec launch, int startMs, int width, int height) {
-    weston_ = std::make_unique<WestonServer>(xvfb_->Display(), width, height);
+  // display of its own, its output at this scale. The window driver then
+  // looks at weston's window, narrowed to where the game's picture shows
+  // inside it.
+  void StartOnWayland(ChildSpec launch, int startMs, int width, int height, int scale) {
+    weston_ = std::make_unique<WestonServer>(xvfb_->Display(), width, height, scale);
+    ASSERT_NO_FATAL_FAILURE(DesktopReady());
     launch.environment.emplace_back("WAYLAND_DISPLAY", weston_->WaylandDisplay());
     launch.environment.emplace_back("XDG_RUNTIME_DIR", weston_->RuntimeDirectory());
     launch.unsetEnvironment.push_back("DISPLAY");
@@ -285,9 +320,14 @@ class GameSession : public testing::Test {
     const int desktopWidth = window_->Width(), desktopHeight = window_->Height();
     window_->MovePointer(desktopWidth - 1, desktopHeight - 1);  // off where the window opens
     int left = -1, top = -1;
-    ASSERT_TRUE(Eventually([&] { return FindFirstPicture(window_->Capture(), left, top); }, startMs))
-        << game_->StandardErrorSoFar();
-    window_->NarrowTo(left, top, 640, 480);
+    RgbImage desktop;
+    if (!Eventually([&] { return FindFirstPicture(desktop = window_->Capture(), left, top, scale); }, startMs)) {
+      FAIL() << "no first picture at " << scale << "x on weston's desktop (" << KeptPicture(desktop, "desktop")
+             << "); " << game_->StandardErrorSoFar();
+    }
+    window_->NarrowTo(left, top, 640 * scale, 480 * scale);
+    shownFactor_ = scale;
+    const int emptyCellX = EmptyCellX * scale, emptyCellY = EmptyCellY * scale;
     // Seen with weston 10: a press straight after the pointer jumped onto a
     // window still went to what was under the pointer before.
     window_->SettlePointerFor(25);
@@ -297,16 +337,18 @@ class GameSession : public testing::Test {
     // draws its pointer where the X pointer is: over an empty cell's middle.
     ASSERT_TRUE(Eventually([&] {
       window_->MovePointer(desktopWidth + PointerStrip / 2 - left, desktopHeight / 2 - top);
-      window_->MovePointer(EmptyCellX, EmptyCellY);
-      return PointerShownAt(EmptyCellX, EmptyCellY);
+      window_->MovePointer(emptyCellX, emptyCellY);
+      return PointerShownAt(emptyCellX, emptyCellY);
     }, startMs)) << "weston does not follow the pointer";
     KeepPointerOffThePicture();
     // weston draws its pointer into the picture that the tests read back, and
     // takes it away only when it next redraws: a picture read at once could
     // still show it over that cell.
-    ASSERT_TRUE(Eventually([&] { return !PointerShownAt(EmptyCellX, EmptyCellY); }, startMs))
+    ASSERT_TRUE(Eventually([&] { return !PointerShownAt(emptyCellX, emptyCellY); }, startMs))
         << "weston still shows its pointer over the picture";
   }
+  // The factor of the picture that the window driver's area shows on Wayland.
+  int shownFactor_ = 1;
 
   // The middle of cell (3, 3), which the first picture leaves black.
   static constexpr int EmptyCellX = 80, EmptyCellY = 60;
@@ -315,25 +357,27 @@ class GameSession : public testing::Test {
   // right of this pixel of an empty cell, where a pointer's arrow would be.
   bool PointerShownAt(int x, int y) {
     const RgbImage picture = window_->Capture();
-    if (picture.width != 640) return false;
+    if (picture.width != 640 * shownFactor_) return false;
     for (int dy = 0; dy < 10; ++dy)
       for (int dx = 0; dx < 8; ++dx)
         if (picture.At(x + dx, y + dy) != Black) return true;
     return false;
   }
 
-  // Where a desktop shows the first picture of a game: the top-left corner
-  // of a grid of 20 x 20 white cell frames.
-  static bool FindFirstPicture(const RgbImage& desktop, int& left, int& top) {
+  // Where a desktop shows the first picture of a game, enlarged `factor`
+  // times: the top-left corner of a grid of 20 x 20 white cell frames.
+  static bool FindFirstPicture(const RgbImage& desktop, int& left, int& top, int factor) {
     const auto white = [&](int x, int y) { return desktop.At(x, y) == White; };
-    for (int y = 0; y + 480 <= desktop.height; ++y) {
-      for (int x = 0; x + 640 <= desktop.width; ++x) {
+    const int cellWidth = 32 * factor, cellHeight = 24 * factor;
+    for (int y = 0; y + 480 * factor <= desktop.height; ++y) {
+      for (int x = 0; x + 640 * factor <= desktop.width; ++x) {
         bool grid = true;
         for (int row = 0; row < 20 && grid; ++row) {
           for (int column = 0; column < 20 && grid; ++column) {
             // a corner, and the middles of the frame's top and left edges
-            const int cornerX = x + 32 * column, cornerY = y + 24 * row;
-            grid = white(cornerX, cornerY) && white(cornerX + 16, cornerY) && white(cornerX, cornerY + 12);
+            const int cornerX = x + cellWidth * column, cornerY = y + cellHeight * row;
+            grid = white(cornerX, cornerY) && white(cornerX + cellWidth / 2, cornerY) &&
+                   white(cornerX, cornerY + cellHeight / 2);
           }
         }
         if (grid) {

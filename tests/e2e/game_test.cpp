@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board_play.h"
 #include "child_process.h"
 #include "expected_pictures.h"
 #include "game_session.h"
@@ -22,45 +23,7 @@ namespace {
 
 constexpr int AnswerMs = 5000;
 
-
-
-enum class Shown { Empty, Cross, Ellipse };
-
-// A cell as the picture shows it. The picture only ever gains pixels, so an
-// ellipse means the computer holds the cell, whatever was drawn there before.
-Shown CellShown(const RgbImage& image, int column, int row) {
-  if (image.width != 640 || image.height != 480) return Shown::Empty;  // the window has gone
-  const int left = (column - 1) * 32, top = (row - 1) * 24;
-  if (image.At(left + 1, top + 12) == White) return Shown::Ellipse;  // its leftmost point
-  if (image.At(left + 16, top + 12) == White) return Shown::Cross;   // where the diagonals meet
-  return Shown::Empty;
-}
-
-class Game : public GameSession {
- protected:
-  void Click(int column, int row) { HeldClick((column - 1) * 32 + 16, (row - 1) * 24 + 12); }
-
-  // Clicks an empty cell and waits until its cross shows; returns false when
-  // the cross did not come (the game is over or stuck).
-  bool Move(int column, int row) {
-    const RgbImage before = window_->Capture();
-    Click(column, row);
-    if (Eventually([&] { return CellShown(window_->Capture(), column, row) != Shown::Empty; })) return true;
-    ADD_FAILURE() << "no mark came in cell (" << column << ", " << row << "); "
-                  << ShownDifference(WithCross(before, column, row), "move");
-    return false;
-  }
-
-  // The first cell of the row, from the left, that the picture shows empty:
-  // the computer may have taken any cell picked in advance.
-  int FirstEmptyColumn(int row) {
-    const RgbImage board = window_->Capture();
-    for (int column = 1; column <= 20; column++)
-      if (CellShown(board, column, row) == Shown::Empty) return column;
-    return 1;
-  }
-  bool MoveInRow(int row) { return Move(FirstEmptyColumn(row), row); }
-};
+class Game : public BoardPlay {};
 
 TEST_F(Game, TheFirstPictureIsTheBoardAsDrawnPixelForPixel) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
@@ -76,22 +39,8 @@ TEST_F(Game, ThePersonPlaysToFiveInARowAndTheProgramSaysSo) {
   bool over = false;
   for (int moves = 0; !over; moves++) {
     ASSERT_LT(moves, 60) << "no five after 60 moves";
-    const RgbImage board = window_->Capture();
-    int column = 0, crosses = 0;
-    for (int c = 1; c <= 5; c++) {
-      const Shown shown = CellShown(board, c, row);
-      if (shown == Shown::Ellipse) {
-        row++;
-        c = 0;
-        column = crosses = 0;
-      } else if (shown == Shown::Cross) {
-        crosses++;
-      } else if (column == 0) {
-        column = c;
-      }
-    }
-    ASSERT_NE(column, 0) << "five crosses in row " << row << " and no result line";
-    ASSERT_TRUE(Move(column, row));
+    int crosses = 0;
+    ASSERT_TRUE(MoveTowardsFive(row, crosses));
     over = game_->ReadLine(line, crosses == 4 ? AnswerMs : 0);
   }
   EXPECT_EQ(line, ResultLine("1 VOITTI!"));

@@ -33,7 +33,8 @@ class ProbeSession : public testing::Test {
     ChildSpec launch;
     launch.program = WINDOW_PROBE;
     launch.environment = {{"DISPLAY", xvfb_->Display()}};
-    launch.unsetEnvironment = {"WAYLAND_DISPLAY"};
+    // The caller's own scale, and a terminal of another display.
+    launch.unsetEnvironment = {"WAYLAND_DISPLAY", "GDK_SCALE", "WINDOWID"};
     launch.feedStandardInput = true;
     probe_ = std::make_unique<ChildProcess>(launch);
     std::string line;

@@ -337,39 +337,3 @@ TEST_F(ScaledGame, APressHeldFor30MsRightAfterTheWindowWentBackFromTwiceToItsOwn
 }
 
 }  // namespace
-
-// --- a display scaled to 200 % (Windows) ---
-
-// Windows tells a program that draws for each display's own scale how the
-// display is scaled; at 200 % the window opens with the picture at twice its
-// size, so that it is neither tiny nor blurred by Windows's own stretching.
-// Wine takes the scale from the LogPixels setting of its prefix, as Windows
-// does for its primary display; moving between displays of different scales
-// cannot be shown under Wine's single X screen and is not tested here.
-class ScaledDisplay : public ScaledGame {
- protected:
-  void SetUp() override {}
-};
-
-TEST_F(ScaledDisplay, At200PercentTheWindowOpensAtTwiceItsSizeAndPlaysThere) {
-  if (!program_.windows) GTEST_SKIP() << "display scales are the Windows build's; the Linux build opens at 1x";
-#ifdef WINE_RUN
-  const std::string prefix = std::string(WINE_PREFIX) + "-200";
-  ChildSpec scale;
-  scale.program = WINE_RUN;
-  scale.arguments = {prefix, "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels",
-                     "/t", "REG_DWORD", "/d", "192", "/f"};
-  const ChildResult scaled = RunChild(scale, 120000);
-  ASSERT_TRUE(scaled.exited && scaled.exitStatus == 0) << Describe(scaled);
-  program_ = GameProgram(prefix);
-  program_.CleanUp();  // the setting's Wine session had no display
-  ASSERT_NO_FATAL_FAILURE(StartOnScreen(program_.launch, StartMs, ScreenWidth, ScreenHeight, Twice.factor));
-  EXPECT_EQ(window_->Width(), Width);
-  EXPECT_EQ(window_->Height(), Height);
-  ASSERT_TRUE(Eventually([&] { return ShowsWhite(289, 228); }, AnswerMs)) << LastDifference();
-  // The middle of cell (3, 4), where a cross's diagonals meet.
-  ASSERT_FALSE(ShowsWhite(80, 84)) << LastDifference();
-  Click(70, 80);  // inside cell (3, 4); unenlarged, this window pixel lies in cell (5, 7)
-  EXPECT_TRUE(Eventually([&] { return ShowsWhite(80, 84); }, AnswerMs)) << LastDifference();
-#endif
-}

@@ -37,7 +37,7 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-WestonServer::WestonServer(const std::string& xDisplay, int width, int height) {
+WestonServer::WestonServer(const std::string& xDisplay, int width, int height, int scale) {
   char folder[] = "/tmp/five-weston-XXXXXX";
   if (mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp: " + std::string(strerror(errno)));
   directory_ = folder;
@@ -48,10 +48,11 @@ WestonServer::WestonServer(const std::string& xDisplay, int width, int height) {
   const std::string socketArgument = "--socket=" + socket_;
   const std::string widthArgument = "--width=" + std::to_string(width);
   const std::string heightArgument = "--height=" + std::to_string(height);
+  const std::string scaleArgument = "--scale=" + std::to_string(scale);
   const std::string logArgument = "--log=" + directory_ + "/weston.log";
   const char* argv[] = {"weston", "--backend=x11-backend.so", "--use-pixman", socketArgument.c_str(),
-                        widthArgument.c_str(), heightArgument.c_str(), "--idle-time=0", "--no-config",
-                        logArgument.c_str(), nullptr};
+                        widthArgument.c_str(), heightArgument.c_str(), scaleArgument.c_str(), "--idle-time=0",
+                        "--no-config", logArgument.c_str(), nullptr};
   // Only the variables weston needs, so that nothing of the caller's desktop
   // (its own Wayland socket, its session bus) reaches it.
   std::vector<std::string> variables = {display, runtime, config, "PATH=/usr/bin:/bin"};

@@ -10,10 +10,13 @@
 class WestonServer {
  public:
   // Starts weston on the X display (such as ":3") with a desktop of width x
-  // height, no idle fading, no configuration file of the user's, and a
+  // height points, no idle fading, no configuration file of the user's, and a
   // runtime folder and socket of its own; waits until it accepts clients and
   // shows its window. Throws std::runtime_error when it does not come up.
-  WestonServer(const std::string& xDisplay, int width, int height);
+  // The output's scale is `scale` device pixels a point, as on a high-DPI
+  // monitor: weston's window in the X server is then width x height times
+  // the scale, and shows the device pixels that such a monitor would.
+  WestonServer(const std::string& xDisplay, int width, int height, int scale = 1);
   ~WestonServer();  // terminates it, waits for it and removes its folder
   WestonServer(const WestonServer&) = delete;
   WestonServer& operator=(const WestonServer&) = delete;

@@ -34,6 +34,19 @@ Rgb ColourOf(const XImage* image, unsigned long pixel) {
              uint8_t(ChannelValue(pixel, image->blue_mask))};
 }
 
+RgbImage ImageOf(XImage* image, int width, int height) {
+  RgbImage result;
+  if (image == nullptr) return result;
+  result.width = width;
+  result.height = height;
+  result.pixels.reserve(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) result.pixels.push_back(ColourOf(image, XGetPixel(image, x, y)));
+  }
+  XDestroyImage(image);
+  return result;
+}
+
 }  // namespace
 
 struct WindowDriver::Connection {
@@ -193,20 +206,77 @@ int WindowDriver::Width() { return x_->areaWidth > 0 ? x_->areaWidth : x_->Whole
 int WindowDriver::Height() { return x_->areaWidth > 0 ? x_->areaHeight : x_->WholeHeight(); }
 
 RgbImage WindowDriver::Capture() {
-  RgbImage result;
   const int width = Width(), height = Height();
-  if (width <= 0 || height <= 0) return result;
-  XImage* image = XGetImage(x_->display, x_->window, x_->areaLeft, x_->areaTop, unsigned(width),
-                            unsigned(height), AllPlanes, ZPixmap);
-  if (image == nullptr) return result;
-  result.width = width;
-  result.height = height;
-  result.pixels.reserve(size_t(width) * size_t(height));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) result.pixels.push_back(ColourOf(image, XGetPixel(image, x, y)));
+  if (width <= 0 || height <= 0) return RgbImage{};
+  return ImageOf(XGetImage(x_->display, x_->window, x_->areaLeft, x_->areaTop, unsigned(width),
+                           unsigned(height), AllPlanes, ZPixmap),
+                 width, height);
+}
+
+ScreenRect WindowDriver::OnScreen() {
+  ScreenRect area;
+  x_->ToRoot(0, 0, area.left, area.top);
+  area.width = Width();
+  area.height = Height();
+  return area;
+}
+
+ScreenRect WindowDriver::FrameOnScreen() {
+  // The root's child that holds the window.
+  Window frame = x_->window;
+  for (;;) {
+    Window root = None, parent = None, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x_->display, frame, &root, &parent, &children, &count) == 0) return ScreenRect{};
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == None) break;
+    frame = parent;
   }
-  XDestroyImage(image);
-  return result;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(x_->display, frame, &attributes) == 0) return ScreenRect{};
+  const int border = attributes.border_width;
+  return ScreenRect{attributes.x, attributes.y, attributes.width + 2 * border, attributes.height + 2 * border};
+}
+
+RgbImage WindowDriver::CaptureScreen(const ScreenRect& area) {
+  if (area.width <= 0 || area.height <= 0) return RgbImage{};
+  return ImageOf(XGetImage(x_->display, DefaultRootWindow(x_->display), area.left, area.top,
+                           unsigned(area.width), unsigned(area.height), AllPlanes, ZPixmap),
+                 area.width, area.height);
+}
+
+int WindowDriver::ProcessId() {
+  const Atom pidAtom = XInternAtom(x_->display, "_NET_WM_PID", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  int pid = -1;
+  if (XGetWindowProperty(x_->display, x_->window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr && format == 32 && count == 1) {
+    pid = int(*reinterpret_cast<unsigned long*>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return pid;
+}
+
+bool WindowDriver::WaitForWindowManager(int timeoutMs) {
+  const Atom check = XInternAtom(x_->display, "_NET_SUPPORTING_WM_CHECK", False);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool runs = XGetWindowProperty(x_->display, DefaultRootWindow(x_->display), check, 0, 1, False,
+                                         XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                      data != nullptr && count == 1;
+    if (data != nullptr) XFree(data);
+    if (runs) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 Rgb WindowDriver::PixelAt(int x, int y) {
@@ -338,6 +408,13 @@ void WindowDriver::Uncover() {
   if (x_->cover == None) return;
   XDestroyWindow(x_->display, x_->cover);
   x_->cover = None;
+  XSync(x_->display, False);
+}
+
+void WindowDriver::SetWorkArea(int x, int y, int width, int height) {
+  const long area[4] = {x, y, width, height};  // format 32 is given in longs
+  XChangeProperty(x_->display, DefaultRootWindow(x_->display), XInternAtom(x_->display, "_NET_WORKAREA", False),
+                  XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
   XSync(x_->display, False);
 }
 

@@ -21,6 +21,15 @@ struct RgbImage {
   const Rgb& At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
+// An area of the screen, in pixels of the root window.
+struct ScreenRect {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool Overlaps(const ScreenRect& other) const {
+    return left < other.left + other.width && other.left < left + width && top < other.top + other.height &&
+           other.top < top + height;
+  }
+};
+
 // The same size and alike in every pixel.
 inline bool SamePicture(const RgbImage& a, const RgbImage& b) {
   return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
@@ -92,6 +101,24 @@ class WindowDriver {
   // it away again; taking it away exposes what it hid.
   void Cover(int x, int y, int width, int height);
   void Uncover();
+
+  // Says, as a window manager does on the root window (_NET_WORKAREA), that
+  // the screen's work area, what its panels leave of it, is this rectangle.
+  void SetWorkArea(int x, int y, int width, int height);
+  // Where the window's drawing area is on the screen, and where its frame is:
+  // the window manager's window that holds it (the window itself, where no
+  // window manager frames it).
+  ScreenRect OnScreen();
+  ScreenRect FrameOnScreen();
+  // What the screen shows in this area, whichever windows show there: empty
+  // when it cannot be read (an area beyond the screen).
+  RgbImage CaptureScreen(const ScreenRect& area);
+  // The process that the window names as its own (_NET_WM_PID); -1 when it
+  // names none.
+  int ProcessId();
+  // Waits up to timeoutMs for a window manager to run on the display, as it
+  // says on the root window (_NET_SUPPORTING_WM_CHECK).
+  bool WaitForWindowManager(int timeoutMs);
 
   // Waits until the server has handled every request sent so far.
   void Sync();
