@@ -194,7 +194,10 @@ class FromTheMenu : public BoardPlay, public testing::WithParamInterface<MenuEnd
     terminal_->Focus();
     EXPECT_TRUE(terminal_->TapKey(PrintKey));
     terminal_->Sync();
-    // Whole once it is there and then stays the same for a while.
+    // Whole once it is there and then stays the same for a while. A print
+    // asked for while the window manager still moves the focus (the game's
+    // window has just closed) can go to another window: TerminalShows asks
+    // again.
     struct stat file {};
     off_t size = -1;
     int still = 0;
@@ -204,7 +207,7 @@ class FromTheMenu : public BoardPlay, public testing::WithParamInterface<MenuEnd
       still = now > 0 && now == size ? still + 1 : 0;
       size = now;
       return still >= 5;
-    });
+    }, 1000);
     std::ifstream printed(path);
     std::stringstream text;
     text << printed.rdbuf();
