@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "board_fixture.h"
 
@@ -133,6 +134,36 @@ TEST(Detection, FiveFromTestsOneDirectionAndLeavesWinnerAloneOnFalse) {
   EXPECT_TRUE(FiveFrom(10, 10, P, -1, 0));
   EXPECT_EQ(Winner, P);
   EXPECT_TRUE(FiveFrom(6, 10, P, +1, 0));
+}
+
+// FiveFrom is true exactly when the start cell and the next four all hold the
+// side: a line of five that starts one cell further on, or ends one cell
+// short, is not one from here, whatever the start cell holds.
+TEST(Detection, FiveFromNeedsTheStartCellAndTheNextFour) {
+  struct Case {
+    const char* name;
+    int16_t start;  // what the start cell holds
+    int16_t after;  // the side's marks that follow it
+    bool expected;
+  };
+  const Case cases[] = {
+      {"the side's start and four", P, 4, true},
+      {"the other side's start and four", C, 4, false},
+      {"an empty start and four", CellEmpty, 4, false},
+      {"the other side's start and five", C, 5, false},
+      {"the side's start and three", P, 3, false},
+  };
+  const int16_t steps[6][2] = {{-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {0, 1}};
+  for (const Case& c : cases)
+    for (const auto& step : steps) {
+      SCOPED_TRACE(std::string(c.name) + ", step (" + std::to_string(step[0]) + ", " + std::to_string(step[1]) + ")");
+      ClearBoard();
+      Board[10][10] = c.start;
+      PlaceLine(10 + step[0], 10 + step[1], step[0], step[1], c.after, P);
+      Winner = 7;
+      EXPECT_EQ(FiveFrom(10, 10, P, step[0], step[1]), c.expected);
+      EXPECT_EQ(Winner, c.expected ? P : 7);
+    }
 }
 
 TEST(Detection, FiveFromStopsAtTheEdge) {

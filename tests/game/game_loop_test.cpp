@@ -26,6 +26,38 @@ Cell ComputerTarget(int move) {
   return c;
 }
 
+enum class Shown { Empty, Cross, Ellipse };
+
+// A cell as the stand-in's screen shows it, read at two pixels that only one
+// mark each covers: the ellipse's leftmost point and where the cross's
+// diagonals meet. The picture only ever gains pixels, so an ellipse means the
+// computer holds the cell, whatever was drawn there before.
+Shown CellShown(int16_t column, int16_t row) {
+  const Canvas& screen = ScriptedScreen();
+  const int left = (column - 1) * CellWidth, top = (row - 1) * CellHeight;
+  if (screen.pixels[(top + 12) * ScreenWidth + left + 1] == ColourWhite) return Shown::Ellipse;
+  if (screen.pixels[(top + 12) * ScreenWidth + left + 16] == ColourWhite) return Shown::Cross;
+  return Shown::Empty;
+}
+
+const char* Name(Shown shown) {
+  return shown == Shown::Ellipse ? "an ellipse" : shown == Shown::Cross ? "a cross" : "nothing";
+}
+
+// Whether the screen shows every cell as the board holds it.
+testing::AssertionResult PictureShowsTheBoard() {
+  for (int16_t i = 1; i <= BoardSize; i++)
+    for (int16_t j = 1; j <= BoardSize; j++) {
+      const Shown expected = Board[i][j] == CellComputer ? Shown::Ellipse
+                             : Board[i][j] == CellPlayer ? Shown::Cross
+                                                         : Shown::Empty;
+      if (CellShown(i, j) != expected)
+        return testing::AssertionFailure() << "cell (" << i << ", " << j << ") shows " << Name(CellShown(i, j))
+                                           << " for " << Name(expected);
+    }
+  return testing::AssertionSuccess();
+}
+
 class GameLoop : public testing::Test {
  protected:
   void SetUp() override {
@@ -85,6 +117,23 @@ TEST_F(GameLoop, APlainTurnIsOneCrossAndOneComputerMove) {
   EXPECT_EQ(Board[2][2], CellPlayer);
   EXPECT_EQ(Board[target.column][target.row], CellComputer);
   EXPECT_EQ(CountCells(CellEmpty), 400 - 1 - 1 - (target.column == 10 && target.row == 10 ? 0 : 1));
+}
+
+// What the person sees while the game waits for the next press is the board
+// after both moves: the computer's new mark among them, not a turn late.
+TEST_F(GameLoop, EachTurnLeavesThePictureOfTheBoardWithTheComputersNewMark) {
+  constexpr int Turns = 6;
+  Cell targets[Turns];
+  for (int move = 0; move < Turns; move++) targets[move] = ComputerTarget(move);
+  InitGame();
+  for (int move = 0; move < Turns; move++) {
+    SCOPED_TRACE("turn " + std::to_string(move + 1));
+    const Cell target = targets[move];
+    ASSERT_NE(Board[target.column][target.row], CellComputer) << "a move that shows nothing new";
+    ClickFreeCell();
+    ASSERT_FALSE(PlayTurn());
+    EXPECT_TRUE(PictureShowsTheBoard());
+  }
 }
 
 TEST_F(GameLoop, EscWaitingWhenTheFirstTurnStartsEndsTheGameAfterIt) {
@@ -151,6 +200,7 @@ TEST_F(GameLoop, TheComputersFiveIsFoundAtTheEndOfTheTurn) {
   ClickFreeCell();
   EXPECT_EQ(PlayTurns(), 1);
   EXPECT_EQ(Board[target.column][target.row], CellComputer);
+  EXPECT_EQ(CellShown(target.column, target.row), Shown::Ellipse) << "the five ends without its last mark shown";
   EXPECT_EQ(Winner, 0);
   EXPECT_TRUE(CheckWin());
   int status = -1;
@@ -225,6 +275,27 @@ TEST_F(GameLoop, AFullBoardEndsTheGameAsEscWould) {
   ScriptType('x');
   EXPECT_EQ(EndGameOutput(status), "0 VOITTI!\n");
   EXPECT_EQ(status, 0);
+}
+
+// One empty cell anywhere, the last column and the last row too, is enough
+// for the game to go on: the turn waits for the person's move into it.
+TEST_F(GameLoop, ABoardWithOneEmptyCellLeftWaitsForTheMoveIntoIt) {
+  const Cell computer = ComputerTarget(0);
+  const Cell lastCells[] = {{20, 7}, {7, 20}, {20, 20}, {1, 1}, {20, 1}, {1, 20}};
+  for (const Cell& last : lastCells) {
+    SCOPED_TRACE("empty cell (" + std::to_string(last.column) + ", " + std::to_string(last.row) + ")");
+    ASSERT_FALSE(last.column == computer.column && last.row == computer.row);
+    SetUp();
+    InitGame();
+    for (int16_t i = 1; i <= BoardSize; i++)
+      for (int16_t j = 1; j <= BoardSize; j++)
+        Board[i][j] = (i + 2 * j) % 4 < 2 ? CellPlayer : CellComputer;  // no five, as above
+    Board[last.column][last.row] = CellEmpty;
+    ScriptClickCell(last.column, last.row);
+    PlayTurn();
+    EXPECT_TRUE(ScriptFinished()) << "the game ended without the move";
+    EXPECT_EQ(Board[last.column][last.row], CellPlayer);
+  }
 }
 
 TEST_F(GameLoop, WithoutKeysTheGameEndsOnlyByFive) {

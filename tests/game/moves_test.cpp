@@ -60,6 +60,12 @@ TEST_F(Moves, PressesThatNameNoCellAreUsedUpWithoutEffect) {
   ScriptClick(100, -24);   // row 0
   ScriptClick(640, 100);   // column 21
   ScriptClick(100, 480);   // row 21
+  // Rows -1 and 22 of column 4: in the board's memory they would fall on the
+  // cells (3, 20) and (5, 1), which a press there must leave alone.
+  ScriptClick(100, -48);
+  ScriptClick(100, -71);
+  ScriptClick(100, 504);
+  ScriptClick(100, 527);
   ScriptClick(-40000, 40000);
   ScriptClick(33, 25);
   PlayerMove();

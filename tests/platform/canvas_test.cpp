@@ -326,7 +326,10 @@ TEST(RasterRectangle, DrawsTheFourEdgesWhicheverCornersAreGiven) {
   struct Box {
     int32_t left, top, right, bottom;
   };
-  const Box boxes[] = {{3, 4, 20, 15}, {5, 5, 5, 5}, {2, 9, 30, 9}, {7, 1, 7, 25}, {0, 0, 39, 29}, {10, 10, 11, 11}};
+  // Among them every height and width from 1 to 3, where the sides have no
+  // middle pixels, or one row of them.
+  const Box boxes[] = {{3, 4, 20, 15}, {5, 5, 5, 5},   {2, 9, 30, 9},     {7, 1, 7, 25},  {0, 0, 39, 29},
+                       {10, 10, 11, 11}, {3, 4, 20, 6}, {12, 2, 14, 20}, {10, 10, 12, 12}, {0, 27, 39, 29}};
   for (const Box& b : boxes) {
     const Segment orders[] = {{b.left, b.top, b.right, b.bottom},
                               {b.right, b.bottom, b.left, b.top},
@@ -444,6 +447,68 @@ TEST(RasterEllipse, WholeOutlineReachesTheRadiiAndIsClosedAndSymmetric) {
   }
 }
 
+// The quarter of the outline from (a, 0) to (0, b) (y down), found one pixel
+// at a time from the ellipse's equation alone: of the three pixels one step
+// on (a column in, a row down, or both), the one where |Implicit| is
+// smallest, the diagonal one on a tie, for as long as the column stays at 0
+// or more and the row at b or less; then the column 0 on down to (0, b).
+std::vector<Pixel> ReferenceQuarter(int64_t a, int64_t b) {
+  std::vector<Pixel> quarter;
+  int64_t x = a, y = 0;
+  while (x >= 0 && y <= b) {
+    quarter.push_back({x, y});
+    const int64_t in = std::llabs(Implicit(x - 1, y, a, b));
+    const int64_t down = std::llabs(Implicit(x, y + 1, a, b));
+    const int64_t both = std::llabs(Implicit(x - 1, y + 1, a, b));
+    if (both <= in && both <= down) {
+      --x, ++y;
+    } else if (in < down) {
+      --x;
+    } else {
+      ++y;
+    }
+  }
+  for (int64_t row = quarter.back().second + 1; row <= b; ++row) quarter.push_back({0, row});
+  return quarter;
+}
+
+// Every whole outline with radii up to 160 is the reference's quarter and its
+// three mirror images, no pixel more or less.
+TEST(RasterEllipse, EveryOutlineUpTo160IsTheNearestPixelWalk) {
+  constexpr int32_t Largest = 160, Size = 2 * Largest + 3, C = Largest + 1;
+  Scratch scratch(Size, Size);
+  const Canvas& canvas = scratch.canvas();
+  const std::vector<uint8_t> blackRow(Size, ColourBlack);
+  const auto at = [&](const Pixel& p) -> uint8_t& { return canvas.pixels[(C + p.second) * Size + C + p.first]; };
+  int wrong = 0;
+  for (int32_t a = 0; a <= Largest; ++a)
+    for (int32_t b = 0; b <= Largest; ++b) {
+      RasterEllipse(canvas, C, C, 0, 360, a, b, Ink);
+      std::vector<Pixel> expected;
+      for (const Pixel& p : ReferenceQuarter(a, b))
+        expected.insert(expected.end(), {p, {-p.first, p.second}, {p.first, -p.second}, {-p.first, -p.second}});
+      PixelSet missing, extra;
+      for (const Pixel& p : expected)
+        if (at(p) != Ink) missing.insert(p);
+      // The expected pixels are taken off again: what stays lit was not expected.
+      for (const Pixel& p : expected) at(p) = ColourBlack;
+      for (int32_t y = C - b - 1; y <= C + b + 1; ++y) {
+        uint8_t* const row = canvas.pixels + y * Size + C - a - 1;
+        const size_t length = size_t(2 * a + 3);
+        if (memcmp(row, blackRow.data(), length) == 0) continue;
+        for (size_t x = 0; x < length; ++x)
+          if (row[x] != ColourBlack) extra.insert({int64_t(x) - a - 1, y - C});
+        memset(row, ColourBlack, length);
+      }
+      if (missing.empty() && extra.empty()) continue;
+      ADD_FAILURE() << "radii " << a << " x " << b << ": missing" << Describe(missing) << "; extra" << Describe(extra);
+      ASSERT_LT(++wrong, 20) << "and more";
+    }
+  for (int32_t y = 0; y < Size; ++y)
+    EXPECT_EQ(memcmp(canvas.pixels + y * Size, blackRow.data(), Size), 0) << "drawn outside its box in row " << y;
+  EXPECT_TRUE(scratch.GuardsIntact());
+}
+
 TEST(RasterEllipse, ZeroRadiusGivesALineOrAPoint) {
   struct Case {
     int32_t a, b;
@@ -457,6 +522,34 @@ TEST(RasterEllipse, ZeroRadiusGivesALineOrAPoint) {
     RasterEllipse(ellipse.canvas(), 20, 15, 0, 360, c.a, c.b, Ink);
     RasterLine(line.canvas(), c.line.x0, c.line.y0, c.line.x1, c.line.y1, Ink);
     EXPECT_TRUE(SamePixels(ellipse.Lit(), line.Lit()));
+  }
+}
+
+// An arc of a zero radius is the part of its line or point whose angle lies in
+// the arc, the zero radius counting as 1: a horizontal line's pixels have
+// angle 0 right of the centre and 180 left of it, a vertical line's 90 above
+// and 270 below, and the centre pixel angle 0, which an end of 360 reaches too.
+TEST(RasterEllipse, ArcsOfAZeroRadiusArePartsOfTheirLineOrPoint) {
+  struct Case {
+    int32_t a, b, start, end;
+    Segment part;  // offsets from the centre; none when `empty`
+    bool empty;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 90, {0, 0, 0, 0}, false},      {0, 0, 0, 0, {0, 0, 0, 0}, false},
+      {0, 0, 300, 20, {0, 0, 0, 0}, false},    {0, 0, 1, 359, {}, true},
+      {0, 0, 90, 270, {}, true},               {6, 0, 0, 90, {0, 0, 6, 0}, false},
+      {6, 0, 90, 180, {-6, 0, -1, 0}, false},  {6, 0, 180, 360, {-6, 0, 6, 0}, false},
+      {0, 9, 0, 90, {0, -9, 0, 0}, false},     {0, 9, 90, 180, {0, -9, 0, -1}, false},
+      {0, 9, 200, 300, {0, 1, 0, 9}, false},   {0, 9, 270, 0, {0, 0, 0, 9}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " x " + std::to_string(c.b) + " from " + std::to_string(c.start) + " to " +
+                 std::to_string(c.end));
+    Scratch arc(40, 30), part(40, 30);
+    RasterEllipse(arc.canvas(), 20, 15, c.start, c.end, c.a, c.b, Ink);
+    if (!c.empty) RasterLine(part.canvas(), 20 + c.part.x0, 15 + c.part.y0, 20 + c.part.x1, 15 + c.part.y1, Ink);
+    EXPECT_TRUE(SamePixels(arc.Lit(), part.Lit()));
   }
 }
 

@@ -69,6 +69,13 @@ TEST(TranslateKeyDown, CtrlWithALetterGivesItsControlCharacter) {
   }
 }
 
+TEST(TranslateKeyDown, AValueOutsideTheNamedKeysGivesNothing) {
+  for (const int value : {int(NamedKey::F12) + 1, 200, -1}) {
+    EXPECT_EQ(KeyDown(static_cast<NamedKey>(value)), Bytes{}) << value;
+    EXPECT_EQ(KeyDown(static_cast<NamedKey>(value), 'c', true), Bytes{}) << value << " with Ctrl+c";
+  }
+}
+
 TEST(TranslateKeyDown, OtherKeysGiveNothingBecauseTheirCharacterComesAsText) {
   struct Case {
     char letter;
@@ -119,6 +126,10 @@ const TextCase TextCases[] = {
     {"lead then ascii", "\xC3" "i", {'i'}},
     {"lead then valid two-byte", "\xC3\xC3\xA4", {0xE4}},
     {"three-byte cut short before ascii", "\xE2\x82" "j", {'j'}},
+    // A lead byte where a continuation should be starts a sequence of its own.
+    {"three-byte cut short by a two-byte", "\xE2\x82\xC3\xA4", {0xE4}},
+    {"four-byte cut short after three by a two-byte", "\xF0\x9F\x98\xC3\xA9", {0xE9}},
+    {"four-byte cut short after two by a two-byte", "\xF0\x9F\xC3\xB6" "n", {0xF6, 'n'}},
     {"truncated at end, two-byte", "k\xC3", {'k'}},
     {"truncated at end, four-byte", "l\xF0\x9F\x98", {'l'}},
     {"mixed", "\xC3\xA4\xE2\x82\xAC" "m\xC3\xB6", {0xE4, 'm', 0xF6}},
