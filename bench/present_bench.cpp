@@ -1,7 +1,7 @@
 // What a window's present costs after one move, at each whole factor: the
 // frame copied out, compared with what the window shows, and the changed
-// areas enlarged into a window-sized 32-bit surface; beside it, the whole
-// picture enlarged as every present did before. Sending the pixels to the
+// areas enlarged into a window-sized 32-bit surface; beside it, the frame
+// copied out and the whole picture enlarged. Sending the pixels to the
 // window system is not in these figures; window_latency measures the whole
 // answer from outside.
 #include <benchmark/benchmark.h>

@@ -75,7 +75,7 @@ for f in 1 2 3 4; do
     "PresentChangesAfterMove/$f" ""
 done
 for f in 1 2 3 4; do
-  timed_row "  beside it: the whole picture enlarged at ${f}x, as before" present_bench "PresentWholeAfterMove/$f" ""
+  timed_row "  beside it: the whole picture enlarged at ${f}x (not sent)" present_bench "PresentWholeAfterMove/$f" ""
 done
 
 timed_row "Peer: SDL software renderer, full board, 8-bit surface" sdl_peer_bench SdlSoftware8Bit ""

@@ -103,18 +103,17 @@ int64_t ProcessRunNs(pid_t pid) {
   return total;
 }
 
-// Times the main thread of a process has been switched off a processor,
-// because it slept or because it was made to give way.
-long MainThreadSwitches(pid_t pid) {
+// Times the main thread of a process has gone to sleep: each sleep ends in a
+// wake-up. Being made to give way to another process (a nonvoluntary switch)
+// is no wake-up, and is not counted.
+long MainThreadSleeps(pid_t pid) {
   const std::string id = std::to_string(pid);
   std::ifstream status("/proc/" + id + "/task/" + id + "/status");
   std::string line;
-  long switches = 0;
   while (std::getline(status, line)) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) switches += std::stol(line.substr(24));
-    if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) switches += std::stol(line.substr(27));
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
   }
-  return switches;
+  return 0;
 }
 
 struct WaitingFigures {
@@ -123,19 +122,22 @@ struct WaitingFigures {
 };
 
 // A program that has shown its first picture, left alone while the person
-// thinks: once it has settled, what it costs over WaitingSeconds.
-WaitingFigures MeasureWaiting(pid_t pid) {
+// thinks: once it has settled, what it costs over WaitingSeconds. A program
+// that ended meanwhile costs nothing, and waited for nothing: that throws.
+WaitingFigures MeasureWaiting(ChildProcess& program) {
+  const pid_t pid = program.Pid();
   WaitUntilTheProgramRests(pid, -1, 5000);
   std::this_thread::sleep_for(std::chrono::seconds(1));
   const int64_t ranBefore = ProcessRunNs(pid);
-  const long switchesBefore = MainThreadSwitches(pid);
+  const long sleepsBefore = MainThreadSleeps(pid);
   const Clock::time_point start = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(WaitingSeconds));
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   WaitingFigures figures;
   figures.cpuPercent = double(ProcessRunNs(pid) - ranBefore) / (seconds * 1e9) * 100;
-  figures.wakeUpsPerSecond = double(MainThreadSwitches(pid) - switchesBefore) / seconds;
-  fprintf(stderr, "waiting %.1f s: %.3f %% of a core, the game thread switched %.1f times a second\n", seconds,
+  figures.wakeUpsPerSecond = double(MainThreadSleeps(pid) - sleepsBefore) / seconds;
+  if (program.HasEnded()) throw std::runtime_error("the program ended while it was to wait for a click");
+  fprintf(stderr, "waiting %.1f s: %.3f %% of a core, the game thread woke %.1f times a second\n", seconds,
           figures.cpuPercent, figures.wakeUpsPerSecond);
   return figures;
 }
@@ -403,7 +405,7 @@ void PrintWaiting(const std::string& who, const WaitingFigures& waiting) {
                " s, share of one core",
            Fixed(waiting.cpuPercent, 2) + " %", "<= " + Fixed(WaitingCpuGoalPercent, 0) + " %",
            Met(waiting.cpuPercent <= WaitingCpuGoalPercent));
-  PrintRow(who + "waiting for a click: game thread's wake-ups (context switches) per second",
+  PrintRow(who + "waiting for a click: game thread's wake-ups per second (its sleeps)",
            Fixed(waiting.wakeUpsPerSecond, 1), "(reported)", "-");
 }
 
@@ -455,7 +457,7 @@ WaitingFigures MeasureWaitingOnWayland(const XvfbServer& xvfb) {
                         {"XDG_RUNTIME_DIR", weston.RuntimeDirectory()}};
   launch.unsetEnvironment = {"DISPLAY"};
   ChildProcess game(launch);
-  return MeasureWaiting(game.Pid());
+  return MeasureWaiting(game);
 }
 
 }  // namespace
@@ -481,7 +483,7 @@ int main(int argc, char** argv) {
         MeasureMoves(session, peaksMiB, 1, true), MeasureMoves(session, peaksMiB, GrownFactor, true)};
     double shownMs = 0;
     if (session.Start(shownMs) < 0) throw std::runtime_error("the first picture did not come");
-    const WaitingFigures waiting = MeasureWaiting(session.Game().Pid());
+    const WaitingFigures waiting = MeasureWaiting(session.Game());
     session.End();
     if (argc == 4) {
       PrintWineStarts(starts);

@@ -2,24 +2,24 @@
 # Installs the Debian packages a command needs, and nothing when all are there.
 # Usage: tools/install-deps.sh play|windows|deb|web|web-test|release|check-release|test
 set -euo pipefail
-play=(cmake make g++ pkg-config libsdl2-dev libx11-dev)
+# zlib: the icon tool, built with every build, writes its PNG files with it.
+play=(cmake make g++ pkg-config libsdl2-dev libx11-dev zlib1g-dev)
 # The Windows program, cross-built with MinGW-w64 (its posix thread model has
-# std::thread; g++ builds the icon tool that runs during the build), and Wine
-# with a GoogleTest built from source to test it.
-windows=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+# std::thread; g++ and zlib build the icon tool that runs during the build),
+# and Wine with a GoogleTest built from source to test it.
+windows=(cmake make g++ zlib1g-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 windows_test=("${windows[@]}" wine64 googletest)
 # The Debian package (tools/build-deb.sh): dpkg-shlibdeps works out its
 # dependencies, and cpack finds the programs to ask it about with file.
 deb=("${play[@]}" dpkg-dev file)
 # What a distribution checks the package and its files with.
-deb_test=("${deb[@]}" lintian desktop-file-utils appstream man-db librsvg2-bin
-          zlib1g-dev)  # zlib: the icon tests read the PNG files back with it
-# The web site, built with emscripten (g++ builds the icon tool that runs
-# during the build), and the three engines that test it: headless Chromium
+deb_test=("${deb[@]}" lintian desktop-file-utils appstream man-db librsvg2-bin)
+# The web site, built with emscripten (g++ and zlib build the icon tool that
+# runs during the build), and the three engines that test it: headless Chromium
 # (DevTools protocol) and Firefox ESR (WebDriver BiDi), both over
 # python3-websocket, and WebKitGTK's WebKitWebDriver in Xvfb; Pillow reads
 # their screenshots.
-web=(cmake make g++ emscripten)
+web=(cmake make g++ zlib1g-dev emscripten)
 # node-acorn: the page's scripts parsed as older engines read them.
 web_test=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb python3-websocket python3-pil node-acorn)
 # A release (tools/release.sh): the Windows program and its NSIS installer,

@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "stamp_cache.h"
-
 // All geometry is done in 64-bit canvas coordinates (drawing coordinate plus
 // origin), so no 32-bit input can overflow; only pixels inside the canvas are
 // ever visited.
@@ -18,10 +16,6 @@ __extension__ typedef unsigned __int128 Wide;
 
 constexpr int64_t Small = int64_t{1} << 31;
 
-// Each thread that draws keeps its own, so the rasteriser stays safe to call
-// from any thread.
-thread_local StampCache Stamps;
-
 // floor((a * b + add) / divisor) for a, b >= 0, a * b + add >= 0, |add| < 2^62
 // and divisor > 0. The 128-bit path is only taken by lines clipped far away.
 int64_t MulAddDiv(int64_t a, int64_t b, int64_t add, int64_t divisor) {
@@ -30,12 +24,6 @@ int64_t MulAddDiv(int64_t a, int64_t b, int64_t add, int64_t divisor) {
   wide = add >= 0 ? wide + static_cast<Wide>(add) : wide - static_cast<Wide>(-add);
   return static_cast<int64_t>(wide / static_cast<Wide>(divisor));
 }
-
-bool Inside(const Canvas& canvas, int64_t x, int64_t y) {
-  return x >= 0 && x < canvas.width && y >= 0 && y < canvas.height;
-}
-
-uint8_t* At(const Canvas& canvas, int64_t x, int64_t y) { return canvas.pixels + y * canvas.width + x; }
 
 void HorizontalRun(const Canvas& canvas, int64_t y, int64_t left, int64_t right, uint8_t colour) {
   if (y < 0 || y >= canvas.height) return;
@@ -59,49 +47,22 @@ void VerticalRun(const Canvas& canvas, int64_t x, int64_t top, int64_t bottom, u
   }
 }
 
-// The steps of a sloped line: put(position) for its first pixel, at 0, and
-// after each of `steps` steps, each along the major axis or diagonally.
-// `excess` is the error minus 2 major, so a diagonal step is due once it
-// reaches 0.
-template <class Put>
-inline void WalkSteps(int64_t steps, int64_t excess, int64_t twoMinor, int64_t twoMajor, ptrdiff_t majorStride,
-                      ptrdiff_t diagonalStride, Put put) {
-  ptrdiff_t at = 0;
-  put(at);
+// The pixel loop of a sloped line: its first pixel at p, then `steps` steps,
+// each along the major axis or diagonally. `excess` is the error minus
+// 2 major, so a diagonal step is due once it reaches 0. Kept apart and small
+// so that everything it needs stays in registers: a byte store may alias
+// anything, so a value spilled to the stack would be reloaded after every
+// pixel.
+[[gnu::noinline]] void WalkLine(uint8_t* p, int64_t steps, int64_t excess, int64_t twoMinor, int64_t twoMajor,
+                                ptrdiff_t majorStride, ptrdiff_t diagonalStride, uint8_t colour) {
+  *p = colour;
   for (; steps > 0; --steps) {
     excess += twoMinor;
     const bool diagonal = excess >= 0;
-    at += diagonal ? diagonalStride : majorStride;
+    p += diagonal ? diagonalStride : majorStride;
     excess -= diagonal ? twoMajor : 0;
-    put(at);
+    *p = colour;
   }
-}
-
-// The pixel loop of a sloped line, kept apart and small so that everything it
-// needs stays in registers: a byte store may alias anything, so a value spilled
-// to the stack would be reloaded after every pixel.
-[[gnu::noinline]] void WalkLine(uint8_t* p, int64_t steps, int64_t excess, int64_t twoMinor, int64_t twoMajor,
-                                ptrdiff_t majorStride, ptrdiff_t diagonalStride, uint8_t colour) {
-  WalkSteps(steps, excess, twoMinor, twoMajor, majorStride, diagonalStride,
-            [p, colour](ptrdiff_t at) { p[at] = colour; });
-}
-
-// A sloped line wholly inside the canvas, from its start pixel p: replayed
-// from its stamp, which is recorded the first time its shape comes.
-void StampedLine(uint8_t* p, ptrdiff_t width, bool xMajor, int64_t major, int64_t minor, int64_t minorSign,
-                 uint8_t colour) {
-  const StampKey key{1, width, xMajor, major, minor * minorSign};
-  const ptrdiff_t majorStride = xMajor ? 1 : width;
-  const ptrdiff_t diagonalStride = majorStride + (xMajor ? minorSign * width : minorSign);
-  const Stamp* stamp = Stamps.Find(key);
-  if (stamp == nullptr) {
-    StampRecorder recorder(Stamps.Add(key));
-    WalkSteps(major, -major, 2 * minor, 2 * major, majorStride, diagonalStride,
-              [&recorder](ptrdiff_t at) { recorder.Put(at); });
-    stamp = recorder.Keep();
-  }
-  if (stamp != nullptr) return ReplayStamp(*stamp, p, colour);
-  WalkLine(p, major, -major, 2 * minor, 2 * major, majorStride, diagonalStride, colour);
 }
 
 // A line that is neither horizontal nor vertical, walked along its major axis
@@ -164,7 +125,6 @@ void RasterLine(const Canvas& canvas, int32_t x0, int32_t y0, int32_t x1, int32_
 
   const int64_t dx = bx > ax ? bx - ax : ax - bx;
   const int64_t dy = by > ay ? by - ay : ay - by;
-  const bool stamped = std::max(dx, dy) < MaxStampPixels && Inside(canvas, ax, ay) && Inside(canvas, bx, by);
   // Walking from the end with the smaller major coordinate makes a line the
   // same pixels whichever end it is given from.
   if (dx >= dy) {
@@ -172,14 +132,12 @@ void RasterLine(const Canvas& canvas, int32_t x0, int32_t y0, int32_t x1, int32_
       std::swap(ax, bx);
       std::swap(ay, by);
     }
-    if (stamped) return StampedLine(At(canvas, ax, ay), canvas.width, true, dx, dy, by > ay ? 1 : -1, colour);
     SlopedLine(canvas, true, ax, ay, dx, dy, by > ay ? 1 : -1, colour);
   } else {
     if (by < ay) {
       std::swap(ax, bx);
       std::swap(ay, by);
     }
-    if (stamped) return StampedLine(At(canvas, ax, ay), canvas.width, false, dy, dx, bx > ax ? 1 : -1, colour);
     SlopedLine(canvas, false, ay, ax, dy, dx, bx > ax ? 1 : -1, colour);
   }
 }
@@ -339,21 +297,7 @@ void RasterEllipse(const Canvas& canvas, int32_t x, int32_t y, int32_t startAngl
   if (int64_t{endAngle} - startAngle < 360) {
     WalkEllipse(a, b, Arc{clipped, a, b, Degrees360(startAngle), Degrees360(endAngle)});
   } else if (cx - a >= 0 && cx + a < canvas.width && cy - b >= 0 && cy + b < canvas.height) {
-    uint8_t* const centre = canvas.pixels + cy * canvas.width + cx;
-    const WholeInside direct{centre, canvas.width, colour};
-    if (4 * (a + b + 2) > MaxStampPixels) return WalkEllipse(a, b, direct);
-    const StampKey key{2, canvas.width, a, b, 0};
-    const Stamp* stamp = Stamps.Find(key);
-    if (stamp == nullptr) {
-      StampRecorder recorder(Stamps.Add(key));
-      WalkEllipse(a, b, [&recorder, stride = ptrdiff_t{canvas.width}](int64_t dx, int64_t dy) {
-        const ptrdiff_t down = dy * stride;
-        for (const ptrdiff_t offset : {down + dx, down - dx, -down + dx, -down - dx}) recorder.Put(offset);
-      });
-      stamp = recorder.Keep();
-    }
-    if (stamp != nullptr) return ReplayStamp(*stamp, centre, colour);
-    WalkEllipse(a, b, direct);
+    WalkEllipse(a, b, WholeInside{canvas.pixels + cy * canvas.width + cx, canvas.width, colour});
   } else {
     WalkEllipse(a, b, clipped);
   }

@@ -1,7 +1,5 @@
 #include "picture_report.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -9,19 +7,9 @@
 #include <sstream>
 #include <vector>
 
+#include "png_writer.h"
+
 namespace {
-
-void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data) {
-  PutBigEndian(out, uint32_t(data.size()));
-  const size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  PutBigEndian(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
-}
 
 std::string Colour(const Rgb& c) {
   char text[16];
@@ -32,29 +20,14 @@ std::string Colour(const Rgb& c) {
 }  // namespace
 
 bool WritePng(const std::string& path, const RgbImage& image) {
-  if (image.width <= 0 || image.height <= 0) return false;
-  std::vector<uint8_t> raw;  // each row: filter type 0, then its pixels
-  raw.reserve(size_t(image.height) * (1 + size_t(image.width) * 3));
-  for (int y = 0; y < image.height; ++y) {
-    raw.push_back(0);
-    for (int x = 0; x < image.width; ++x) {
-      const Rgb& p = image.At(x, y);
-      raw.insert(raw.end(), {p.r, p.g, p.b});
-    }
-  }
-  uLongf packedSize = compressBound(uLong(raw.size()));
-  std::vector<uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 6) != Z_OK) return false;
-  packed.resize(packedSize);
-
-  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<uint8_t> header;
-  PutBigEndian(header, uint32_t(image.width));
-  PutBigEndian(header, uint32_t(image.height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter choice, no interlace
-  PutChunk(file, "IHDR", header);
-  PutChunk(file, "IDAT", packed);
-  PutChunk(file, "IEND", {});
+  PngImage png;
+  png.width = image.width;
+  png.height = image.height;
+  png.colourType = PngColourType::Rgb;
+  png.samples.reserve(image.pixels.size() * 3);
+  for (const Rgb& p : image.pixels) png.samples.insert(png.samples.end(), {p.r, p.g, p.b});
+  const std::vector<uint8_t> file = EncodePng(png);
+  if (file.empty()) return false;
   FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return false;
   const bool whole = std::fwrite(file.data(), 1, file.size(), out) == file.size();

@@ -1,5 +1,5 @@
 #pragma once
-// A PNG reader for the icon tests, independent of the writer under test: zlib
+// A PNG reader for the tests, independent of the writer under test: zlib
 // inflates the image data and checks nothing itself, so every chunk's CRC is
 // checked against zlib's crc32. Reads 8-bit greyscale, RGB, palette and RGBA
 // images, not interlaced, with any of the five row filters.

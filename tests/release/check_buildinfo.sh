@@ -4,9 +4,10 @@
 # one checked out in SOURCE_DIR) and that commit's time, the SHA-256 and size
 # of every other file of the release in Checksums-Sha256, the Debian release
 # and architecture of this machine, the environment as VAR="value" lines,
-# and the package and exact version of each tool that makes the release's
-# files: every one named below is there, and every version named is the one
-# installed. (rebuild.sh checks that it names every program a rebuild runs.)
+# and the package and exact version of each tool and library that makes the
+# release's files (zlib, which compresses the PNG files, too): every one named
+# below is there, and every version named is the one installed. (rebuild.sh
+# checks that it names every program a rebuild runs.)
 # Usage: check_buildinfo.sh SOURCE_DIR DIST VERSION
 set -euo pipefail
 source_dir=$1 dist=$2 version=$3
@@ -62,7 +63,8 @@ for tool in "$(command -v $mingw)" "$($mingw -print-prog-name=cc1plus)" "$(comma
     "$(command -v em++)" "$(command -v node)" /usr/lib/llvm-14/bin/clang "$(command -v wasm-opt)" \
     "$(command -v makensis)" /usr/share/nsis/Stubs/lzma-amd64-unicode "$(command -v zip)" "$(command -v gzip)" \
     "$(command -v git)" "$(command -v cmake)" "$(command -v cpack)" "$(command -v dpkg-shlibdeps)" \
-    "$(command -v osslsigncode)" "$(command -v gpg)" /usr/include/SDL2/SDL.h; do
+    "$(command -v osslsigncode)" "$(command -v gpg)" /usr/include/SDL2/SDL.h /usr/include/zlib.h \
+    "$(ldconfig -p | awk '$1 == "libz.so.1" && /x86-64/ { print $NF; exit }')"; do
   file=$(realpath -- "$tool")
   package=$(dpkg-query -S -- "$file" 2>/dev/null || dpkg-query -S -- "${file#/usr}" 2>/dev/null) ||
     { fail "no package holds $tool"; continue; }

@@ -1,6 +1,5 @@
 #pragma once
-// Writes a picture as a PNG file, without a compression library: the rows
-// go unfiltered into deflate.h's stream.
+// A picture in the game's 16 colours as a PNG file (png_writer.h).
 #include <cstdint>
 #include <vector>
 
@@ -11,4 +10,5 @@ enum class PngColours {
   Rgba,     // 8-bit red, green, blue and alpha: what Windows wants inside an .ico
 };
 
+// The file's bytes; empty when the writer refuses the picture.
 std::vector<uint8_t> EncodePng(const IndexedImage& image, PngColours colours);

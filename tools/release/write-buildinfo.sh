@@ -8,7 +8,7 @@
 # package, at its exact version, of every program that makes the release's
 # files and of every file that goes into them (compilers, linkers and their
 # libraries, the headers and the shared libraries the package's dependencies
-# are worked out from, NSIS's stubs, the archivers, the signing tools).
+# are worked out from, zlib, NSIS's stubs, the archivers, the signing tools).
 # The same machine gives the same text, whenever and wherever.
 # Usage: write-buildinfo.sh VERSION COMMIT LINUX_PROGRAM FILES
 #   FILES: the folder of the release's files (those of a release's names in it)
@@ -49,10 +49,14 @@ add_programs gcc g++ ld ar
 add_from g++ -print-prog-name=cc1plus -print-prog-name=collect2 -print-file-name=libstdc++.so \
   -print-file-name=libgcc.a -print-file-name=libc.so
 paths+=(/usr/include/SDL2/SDL.h /usr/include/X11/Xlib.h /usr/include/linux/limits.h)
+shared_library() { realpath -- "$(ldconfig -p | awk -v lib="$1" '$1 == lib && /x86-64/ { print $NF; exit }')"; }
 needed=$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
 for lib in $needed; do
-  paths+=("$(realpath -- "$(ldconfig -p | awk -v lib="$lib" '$1 == lib && /x86-64/ { print $NF; exit }')")")
+  paths+=("$(shared_library "$lib")")
 done
+# zlib, which compresses every PNG file of the Windows, Debian and web builds
+# (tools/png): the icons' and the screenshots' bytes are its version's.
+paths+=(/usr/include/zlib.h "$(shared_library libz.so.1)")
 # The web site: emscripten, and the LLVM and Binaryen tools, node and the
 # JavaScript parser that it runs (as its package names them), under python3.
 add_programs em++ python3 node
