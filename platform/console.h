@@ -14,10 +14,14 @@ void PrepareConsole();
 // carriage return and line feed on Windows.
 extern const char LineEnd[];
 
+// The run-time error numbers of the console's own: fewer bytes written than
+// asked (a full device counts), and standard output not open.
+constexpr int ErrorDiskWrite = 101;
+constexpr int ErrorFileNotOpen = 103;
+
 // Writes the text whole to standard output. Returns 0, or the run-time error
-// number of the failure: 101 when fewer bytes were written than asked (a full
-// device counts), 103 when standard output is not open, otherwise the system's
-// error number (errno on POSIX systems, GetLastError on Windows).
+// number of the failure: ErrorDiskWrite, ErrorFileNotOpen, otherwise the
+// system's error number (errno on POSIX systems, GetLastError on Windows).
 int WriteStandardOutput(const char* text);
 
 // The text and the line end on standard error, in one write.

@@ -14,9 +14,6 @@ const char LineEnd[] = "\n";
 
 namespace {
 
-constexpr int ErrorDiskWrite = 101;  // fewer bytes written than asked
-constexpr int ErrorFileNotOpen = 103;
-
 bool StandardOutputWasClosed = false;
 
 int ErrorNumberFor(int systemError) {

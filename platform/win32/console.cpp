@@ -14,9 +14,6 @@ const char LineEnd[] = "\r\n";
 
 namespace {
 
-constexpr int ErrorDiskWrite = 101;  // fewer bytes written than asked
-constexpr int ErrorFileNotOpen = 103;
-
 bool StandardOutputWasClosed = false;
 
 bool IsOpen(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
