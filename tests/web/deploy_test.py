@@ -270,6 +270,3 @@ def test_retired_site(browser, site_dir, pictures):
         if game:
             game.close()
         deployment.close()
-
-
-TESTS = [test_deploying_twice, test_retired_site]
