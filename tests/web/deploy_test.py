@@ -131,8 +131,8 @@ def rebuild(site, folder, head, wasm_section=None):
         with open(os.path.join(folder, "fiveinarow.wasm"), "ab") as f:
             f.write(b"\0" + leb128(len(body)) + body)
     files = [os.path.join(folder, name) for name in worker_files(site) + [HOLD_WASM_FILE]]
-    subprocess.run(["cmake", f"-DSITE={folder}", f"-DTEMPLATE={SOURCES}/platform/web/sw.js.in",
-                    f"-DFILES={';'.join(files)}", "-P", f"{SOURCES}/platform/web/write_service_worker.cmake"],
+    subprocess.run(["cmake", f"-DSITE={folder}", f"-DTEMPLATE={SOURCES}/web/site/sw.js.in",
+                    f"-DFILES={';'.join(files)}", "-P", f"{SOURCES}/web/site/write_service_worker.cmake"],
                    check=True)
 
 
