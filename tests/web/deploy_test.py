@@ -78,7 +78,7 @@ KEPT = f"""caches.keys().then((names) => Promise.all(names.map((name) => caches.
 # What became of the new version's worker, once no worker is installing
 # any more: "waiting" or "activated" when it was taken, "redundant" when the
 # worker before it still serves. The update is asked for here, but the
-# page's own check at load (panel.js) or the browser's may have begun it
+# page's own check at load (offline_play.js) or the browser's may have begun it
 # already, and the browser may join the two: so this follows the
 # registration, not one worker's events.
 NEW_WORKER_FATE = """navigator.serviceWorker.getRegistration().then(async (registration) => {

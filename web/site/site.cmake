@@ -56,7 +56,8 @@ add_custom_command(OUTPUT ${five_site}/manifest.webmanifest
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/manifest.webmanifest ${five_site}/manifest.webmanifest
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/manifest.webmanifest VERBATIM)
 # The page's own scripts, in the order they run, as the one page.js.
-set(five_page_scripts page_words.js board_view.js page_layout.js board_cells.js finger.js panel.js)
+set(five_page_scripts page_words.js board_view.js page_layout.js board_cells.js finger.js
+  page_status.js game_outcome.js program.js page_start.js key_buttons.js full_screen.js offline_play.js)
 list(TRANSFORM five_page_scripts PREPEND ${five_page}/)
 add_custom_command(OUTPUT ${five_site}/page.js
   COMMAND ${CMAKE_COMMAND} "-DFILES=${five_page_scripts}" -DOUTPUT=${five_site}/page.js
