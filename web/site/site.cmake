@@ -55,10 +55,14 @@ configure_file(${five_page}/index.html ${five_site}/index.html @ONLY)
 add_custom_command(OUTPUT ${five_site}/manifest.webmanifest
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/manifest.webmanifest ${five_site}/manifest.webmanifest
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/manifest.webmanifest VERBATIM)
-# The page's own scripts, in the order they run, as the one page.js.
+# The page's own scripts, in the order they run, as the one page.js: first
+# the board's geometry, which the build writes in from the program's sources.
+include(${CMAKE_CURRENT_LIST_DIR}/board_geometry.cmake)
+five_board_geometry(${five_page}/board_geometry.js.in ${CMAKE_CURRENT_BINARY_DIR}/board_geometry.js)
 set(five_page_scripts page_words.js board_view.js page_layout.js board_cells.js finger.js
   page_status.js game_outcome.js program.js page_start.js key_buttons.js full_screen.js offline_play.js)
 list(TRANSFORM five_page_scripts PREPEND ${five_page}/)
+list(PREPEND five_page_scripts ${CMAKE_CURRENT_BINARY_DIR}/board_geometry.js)
 add_custom_command(OUTPUT ${five_site}/page.js
   COMMAND ${CMAKE_COMMAND} "-DFILES=${five_page_scripts}" -DOUTPUT=${five_site}/page.js
     -P ${CMAKE_CURRENT_LIST_DIR}/join_scripts.cmake
