@@ -20,8 +20,10 @@ deb_test=("${deb[@]}" lintian desktop-file-utils appstream man-db librsvg2-bin)
 # python3-websocket, and WebKitGTK's WebKitWebDriver in Xvfb; Pillow reads
 # their screenshots.
 web=(cmake make g++ zlib1g-dev emscripten)
-# node-acorn: the page's scripts parsed as older engines read them.
-web_test=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb python3-websocket python3-pil node-acorn)
+# node-acorn: the page's scripts parsed as older engines read them; pytest
+# finds and runs the tests.
+web_test=("${web[@]}" chromium firefox-esr webkit2gtk-driver xvfb python3-websocket python3-pil node-acorn
+          python3-pytest)
 # A release (tools/release.sh): the Windows program and its NSIS installer,
 # the package, the web site, and the zip archives; the signing tools, for
 # when a key is given; and what tools/check-release.sh checks one with.

@@ -7,6 +7,8 @@ heard, only their words read."""
 
 import json
 
+import pytest
+
 from game_page import ESCAPED, Game, TestFailure, check, has_cross, has_nought
 
 COLUMNS = "ABCDEFGHIJKLMNOPQRST"
@@ -77,6 +79,7 @@ def wait_for_turn(game, words):
         raise TestFailure(f"after the turn the page said {said!r}, not {words!r}")
 
 
+@pytest.mark.needs("accessibility_tree", "script_before_load")
 def test_board_for_a_screen_reader(browser, site, pictures):
     seed, answer = next(((s, a) for s in SEEDS for a in [computer_answer(browser, site, pictures, s)] if a),
                         (None, None))
@@ -129,6 +132,7 @@ LANGUAGES = [
 ]
 
 
+@pytest.mark.needs("browser_language")
 def test_words_in_the_browsers_language(browser, site, pictures):
     for language, page_language, playing, esc_words, end in LANGUAGES:
         own = type(browser)(language=language) if language else browser
@@ -149,6 +153,3 @@ def test_words_in_the_browsers_language(browser, site, pictures):
         finally:
             if own is not browser:
                 own.close()
-
-
-TESTS = [test_board_for_a_screen_reader, test_words_in_the_browsers_language]

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """The standard audit (Lighthouse 12, lighthouse.py) of the game's web site,
 served on 127.0.0.1, in both of its presets, mobile and desktop: every
 audit of accessibility, best practices and SEO passes, and nothing on the
@@ -9,18 +8,18 @@ WCAG 2.1 at level A or AA. How fast the
 page is (the performance score, the blocking time) depends on the
 machine: those figures are the benchmark's (bench/web_bench.py).
 
-Usage: audit_test.py SITE_DIR LIGHTHOUSE_DIR
-LIGHTHOUSE_DIR is where Lighthouse and axe-core are installed (npm ci
-from the kept lockfile). Prints one line per preset and ends with status 1 when any
-failed."""
+Lighthouse and axe-core start a Chromium of their own: these tests take no
+engine (conftest.py runs them in the audit's lane). They are installed with
+npm ci from the kept lockfile, into conftest.py's --lighthouse folder."""
 
 import json
 import os
-import sys
+
+import pytest
 
 import devtools
 import lighthouse
-from game_page import Game, Site
+from game_page import Game, check
 
 WCAG_21_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]
 AXE_RUN = """axe.run(document, {runOnly: {type: 'tag', values: %s}})
@@ -64,34 +63,22 @@ def axe_violations(site, folder):
     return found
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    site_dir, folder = sys.argv[1:]
-    command = lighthouse.install(folder)
-    site = Site(site_dir)
-    failed = False
-    try:
-        for preset in ("mobile", "desktop"):
-            report = lighthouse.audit(command, site.url, preset)
-            found = problems(report)
-            scores = " ".join(f"{name} {score}" for name, score in lighthouse.scores(report).items())
-            if found:
-                failed = True
-                print(f"FAIL lighthouse:{preset}: {'; '.join(found)}", flush=True)
-            else:
-                print(f"PASS lighthouse:{preset} ({scores})", flush=True)
-        violations = axe_violations(site, folder)
-        if violations:
-            failed = True
-            print(f"FAIL axe-core: {'; '.join(violations)}", flush=True)
-        else:
-            print("PASS axe-core: no violation of WCAG 2.1 A or AA, at the start of a game and at its end", flush=True)
-    finally:
-        site.stop()
-    return 1 if failed else 0
+@pytest.fixture(scope="session")
+def audit_tools(request):
+    """The folder where Lighthouse and axe-core are installed, and
+    Lighthouse's command."""
+    folder = request.config.getoption("lighthouse")
+    return folder, lighthouse.install(folder)
 
 
-if __name__ == "__main__":
-    sys.exit(main())
+@pytest.mark.parametrize("preset", ["mobile", "desktop"])
+def test_lighthouse(audit_tools, site, preset):
+    report = lighthouse.audit(audit_tools[1], site.url, preset)
+    found = problems(report)
+    scores = " ".join(f"{name} {score}" for name, score in lighthouse.scores(report).items())
+    check(not found, f"{'; '.join(found)} (scores: {scores})")
+
+
+def test_axe_core(audit_tools, site):
+    violations = axe_violations(site, audit_tools[0])
+    check(not violations, f"axe-core: {'; '.join(violations)}")

@@ -143,11 +143,18 @@ class Browser:
 
 
 class Page:
-    can_touch = True        # input.performActions with pointerType touch gives real touch events
-    can_read_errors = True  # log.entryAdded: uncaught exceptions and console errors, from load on
+    # What the tests may need that this client cannot give (conftest.py's
+    # NEEDS), and why. Touch (input.performActions with pointerType touch),
+    # scripts before a page's own (script.addPreloadScript), the browser's
+    # language (intl.accept_languages), the page's errors and console messages
+    # (log.entryAdded) and an emulated screen's size and ratio
+    # (browsingContext.setViewport) it gives.
+    cannot = {
+        "accessibility_tree": "WebDriver BiDi has no command that gives it",
+        "screenshot": "this client takes none (the screens' tests read Chromium's, from DevTools)",
+        "window_size": "this client sizes the page's viewport, with no window frame around it",
+    }
     shows_focus = True      # the focused element matches :focus, and shows its ring
-    can_script_before_load = True  # script.addPreloadScript
-    can_choose_language = True  # Browser(language=...): intl.accept_languages
 
     def __init__(self, browser, context, user_context):
         self.browser, self.context, self.user_context = browser, context, user_context
@@ -208,6 +215,12 @@ class Page:
     def errors(self):
         return [f"{params.get('type')}: {params.get('text')}" for method, params in self.browser.events
                 if method == "log.entryAdded" and params.get("level") == "error"
+                and params.get("source", {}).get("context") == self.context]
+
+    def console_messages(self):
+        """(method, text) of each of the page's console calls: ("log", ...)."""
+        return [(params.get("method"), params.get("text")) for method, params in self.browser.events
+                if method == "log.entryAdded" and params.get("type") == "console"
                 and params.get("source", {}).get("context") == self.context]
 
     # --- input ---

@@ -78,7 +78,7 @@ KEPT = f"""caches.keys().then((names) => Promise.all(names.map((name) => caches.
 # What became of the new version's worker, once no worker is installing
 # any more: "waiting" or "activated" when it was taken, "redundant" when the
 # worker before it still serves. The update is asked for here, but the
-# page's own check at load (panel.js) or the browser's may have begun it
+# page's own check at load (offline_play.js) or the browser's may have begun it
 # already, and the browser may join the two: so this follows the
 # registration, not one worker's events.
 NEW_WORKER_FATE = """navigator.serviceWorker.getRegistration().then(async (registration) => {
@@ -131,8 +131,8 @@ def rebuild(site, folder, head, wasm_section=None):
         with open(os.path.join(folder, "fiveinarow.wasm"), "ab") as f:
             f.write(b"\0" + leb128(len(body)) + body)
     files = [os.path.join(folder, name) for name in worker_files(site) + [HOLD_WASM_FILE]]
-    subprocess.run(["cmake", f"-DSITE={folder}", f"-DTEMPLATE={SOURCES}/platform/web/sw.js.in",
-                    f"-DFILES={';'.join(files)}", "-P", f"{SOURCES}/platform/web/write_service_worker.cmake"],
+    subprocess.run(["cmake", f"-DSITE={folder}", f"-DTEMPLATE={SOURCES}/web/site/sw.js.in",
+                    f"-DFILES={';'.join(files)}", "-P", f"{SOURCES}/web/site/write_service_worker.cmake"],
                    check=True)
 
 
@@ -270,6 +270,3 @@ def test_retired_site(browser, site_dir, pictures):
         if game:
             game.close()
         deployment.close()
-
-
-TESTS = [test_deploying_twice, test_retired_site]

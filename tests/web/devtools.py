@@ -124,12 +124,13 @@ class Browser:
 
 
 class Page:
-    # What this client's pages can do beside the common part.
-    can_touch = True        # real touch events, as a touch screen gives them
-    can_read_errors = True  # uncaught exceptions and console errors, from load on
+    # What the tests may need that this client cannot give (conftest.py's
+    # NEEDS): nothing. Touch events are real ones (Input.dispatchTouchEvent),
+    # scripts run before a page's own (Page.addScriptToEvaluateOnNewDocument),
+    # errors and console messages are read from load on, and screens are
+    # emulated (Emulation.setDeviceMetricsOverride).
+    cannot = {}
     shows_focus = True      # the focused element matches :focus, and shows its ring
-    can_script_before_load = True  # Page.addScriptToEvaluateOnNewDocument
-    can_choose_language = True  # Browser(language=...)
 
     def __init__(self, browser, session, target, context):
         self.browser, self.session, self.target, self.context = browser, session, target, context

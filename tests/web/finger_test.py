@@ -5,6 +5,8 @@ Chromium's Input.dispatchTouchEvent or Firefox's input.performActions."""
 import base64
 import time
 
+import pytest
+
 from screens_test import LAYOUT
 from game_page import CELL_HEIGHT, CELL_WIDTH, HEIGHT, WIDTH, Game, TestFailure, check, check_exact_cross, has_cross, still
 
@@ -63,6 +65,7 @@ def marker_hidden(game):
     return game.page.evaluate("document.getElementById('magnifier').hidden")
 
 
+@pytest.mark.needs("touch", "emulated_screen")
 def test_finger_takes_the_cell_where_it_lifts(browser, site, pictures):
     game = Game(browser, site, screen=PHONE_SIDEWAYS)
     try:
@@ -113,6 +116,7 @@ LOST_FINGER = """(() => {
   })()"""
 
 
+@pytest.mark.needs("touch", "emulated_screen")
 def test_more_fingers_take_nothing(browser, site, pictures):
     # Once a second finger lands, the gesture takes nothing, whichever
     # finger lifts first: a pinch, or a palm or thumb beside the finger.
@@ -150,6 +154,7 @@ def test_more_fingers_take_nothing(browser, site, pictures):
 PHONE_UPRIGHT = (390, 844, 3, True)
 
 
+@pytest.mark.needs("touch", "emulated_screen")
 def test_finger_at_the_board_edges(browser, site, pictures):
     # The first picture pixel beside the board names no cell: a finger slid
     # onto the board's right edge shows no magnifier, and lifted there takes
@@ -186,6 +191,7 @@ def test_finger_at_the_board_edges(browser, site, pictures):
         game.close()
 
 
+@pytest.mark.needs("emulated_screen")
 def test_mouse_takes_its_cell_where_pressed(browser, site, pictures):
     # On the same phone screen, the mouse is unchanged: a press takes the cell
     # where it is pressed, wherever it is released, and shows no marker.
@@ -204,7 +210,3 @@ def test_mouse_takes_its_cell_where_pressed(browser, site, pictures):
         check(not has_cross(picture, 7, 12), "the cell where the mouse was released was taken")
     finally:
         game.close()
-
-
-TESTS = [test_finger_takes_the_cell_where_it_lifts, test_more_fingers_take_nothing, test_finger_at_the_board_edges,
-         test_mouse_takes_its_cell_where_pressed]

@@ -291,7 +291,7 @@ def picture_pixel_is_white(x, y):
   }})()"""
 
 
-# The page's words for how a game ended (panel.js), and for what a key does then.
+# The page's words for how a game ended (game_outcome.js), and for what a key does then.
 WON = "You won: five in a row."
 COMPUTER_WON = "The computer won: five in a row."
 ESCAPED = "Nobody won: Esc ended the game."

@@ -193,6 +193,3 @@ def test_tab_then_escape(browser, site, pictures):
         game.check_result("0 VOITTI!\n", ESCAPED)
     finally:
         game.close()
-
-
-TESTS = [test_escape_a_turn_later, test_keyboard_alone, test_tab_then_escape]

@@ -9,6 +9,8 @@ import os
 import re
 import time
 
+import pytest
+
 from game_page import ESCAPED, Game, Site, TestFailure, check
 
 SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -134,6 +136,7 @@ def page_policy(site_dir):
         return re.search(r'http-equiv="Content-Security-Policy" content="([^"]+)"', f.read()).group(1)
 
 
+@pytest.mark.needs("script_before_load")
 def test_content_security_policy(browser, site_dir, pictures):
     policy = page_policy(site_dir)
     with open(os.path.join(SOURCES, "docs", "web.md")) as f:
@@ -155,8 +158,3 @@ def test_content_security_policy(browser, site_dir, pictures):
             if game:
                 game.close()
             site.stop()
-
-
-TESTS = [test_program_that_does_not_come, test_kept_copy_gone_bad, test_failed_load_forgets_the_kept_site,
-         test_opened_as_a_file,
-         test_content_security_policy]

@@ -1,12 +1,14 @@
-"""The board at the sizes where most players are, in headless Chromium with
-emulated screens (Emulation.setDeviceMetricsOverride): a device's size and
-its device pixels per CSS pixel, as a real phone, tablet or laptop has them,
-but no real display; the screenshot is the page as the compositor draws it.
+"""The board at the sizes where most players are, on emulated screens
+(Chromium's Emulation.setDeviceMetricsOverride, and BiDi's
+browsingContext.setViewport in Firefox): a device's size and its device
+pixels per CSS pixel, as a real phone, tablet or laptop has them, but no
+real display; the screenshot is the page as Chromium's compositor draws it.
 """
 
 import io
 import time
 
+import pytest
 from PIL import Image
 
 from game_page import (ESCAPED, BOARD_BOX, CELL_HEIGHT, CELL_WIDTH, HEIGHT, WIDTH, Game, TestFailure, cell_pixels, check, check_exact_cross,
@@ -100,6 +102,7 @@ def check_shown_board(game, name, layout, picture, results):
                           f" picture: {path}")
 
 
+@pytest.mark.needs("emulated_screen", "screenshot")
 def test_board_fills_each_screen(browser, site, pictures):
     for n, (name, width, height, ratio, mobile, where, goal, meets) in enumerate(SCREENS):
         game = Game(browser, site, screen=(width, height, ratio, mobile))
@@ -128,6 +131,7 @@ def test_board_fills_each_screen(browser, site, pictures):
             game.close()
 
 
+@pytest.mark.needs("emulated_screen", "window_size")  # sizes worked out for a window
 def test_window_resized(browser, site, pictures):
     # A desktop window resized, and its device pixel ratio changed as a zoom
     # or a move to another screen does: the page follows each.
@@ -190,6 +194,7 @@ def test_window_resized(browser, site, pictures):
         game.close()
 
 
+@pytest.mark.needs("emulated_screen")
 def test_narrow_window_zoomed(browser, site, pictures):
     # A window 400 CSS pixels wide (800 at 200 %): the panel beside the
     # board takes a third of the width, which leaves the board more room
@@ -214,6 +219,7 @@ PANEL_WORDS = """(() => {
   })()"""
 
 
+@pytest.mark.needs("emulated_screen")
 def test_end_fits_on_phones(browser, site, pictures):
     # While the game waits for the final key, the panel holds its words
     # whole, the result line and the words of the end among them, on screen.
@@ -234,6 +240,3 @@ def test_end_fits_on_phones(browser, site, pictures):
                   f"{name}: the words of the end {shown['status']} are not whole in the panel {shown['box']}")
         finally:
             game.close()
-
-
-TESTS = [test_board_fills_each_screen, test_window_resized, test_narrow_window_zoomed, test_end_fits_on_phones]

@@ -1,13 +1,11 @@
-#!/usr/bin/python3
 """The game's web site (build-web/site), served on 127.0.0.1, played in
 three engines, each driven by the small client of its protocol:
-- headless Chromium over the DevTools protocol (devtools.py): every test;
-- headless Firefox ESR over WebDriver BiDi (bidi.py): the tests of
-  EVERY_ENGINE;
+- headless Chromium over the DevTools protocol (devtools.py);
+- headless Firefox ESR over WebDriver BiDi (bidi.py);
 - WebKitGTK's MiniBrowser under its WebKitWebDriver in a private Xvfb, over
-  classic WebDriver (webdriver.py): those of EVERY_ENGINE that need neither
-  touch nor a script run before the page loads.
-Each client's module says what its driver cannot do.
+  classic WebDriver (webdriver.py).
+Every test runs in every engine whose client can give what it needs
+(conftest.py; each client's Page says what it cannot, and why).
 
 Where these differ from a person's browser:
 - input comes from the protocol into the browser's input pipeline, not from
@@ -20,36 +18,27 @@ Where these differ from a person's browser:
 - "offline" is the site's server stopped, not a lost network connection;
 - the page is always visible, so timers are never throttled as in a hidden tab.
 
-Usage: web_game_test.py SITE_DIR RESULTS_DIR [[ENGINE:]TEST...]
-RESULTS_DIR holds the expected pictures that first_picture_ppm drew
-(first_picture.ppm, crosses.ppm); a failing test leaves its pictures there.
-FIVE_WEB_ENGINES (default "chromium firefox webkit") chooses the engines.
-Prints one line per test and ends with status 1 when any failed.
+Run by run.sh, through pytest: the site's folder and the expected pictures
+(first_picture.ppm, crosses.ppm, drawn by first_picture_ppm) are conftest.py's
+options; a failing test leaves its pictures beside the expected ones.
 """
 
 import base64
 import io
 import json
-import os
-import sys
 import time
-import traceback
 
+import pytest
 from PIL import Image
 
 import bidi
 import devtools
 import process_cpu
 import webdriver
-import deploy_test
-import accessibility_test
-import finger_test
-import keyboard_test
-import loading_test
-import screens_test
-from game_page import (COMPUTER_WON, ESCAPED, WON, Game, Pictures, Site, TestFailure, check, check_exact_cross,
+from game_page import (COMPUTER_WON, ESCAPED, WON, Game, Site, TestFailure, check, check_exact_cross,
                        has_cross, has_nought, picture_difference, still)
 
+CLIENT_ERRORS = (TestFailure, devtools.DevToolsError, bidi.BidiError, webdriver.WebDriverError)
 NOT_IN_GRAPHICS_MODE = "Error: Not in graphics mode (use InitGraph and test GraphResult afterwards)"
 
 
@@ -208,6 +197,7 @@ def tap_button(game, name):
     game.page.tap(x, y)
 
 
+@pytest.mark.needs("touch")
 def test_game_by_touch_alone(browser, site, pictures):
     # A phone: taps on cells, the page's Esc and Key buttons, then a new game.
     game = Game(browser, site)
@@ -375,6 +365,7 @@ def check_screenshots(page, manifest, pictures):
               f"the {form} screenshot is not black around the board")
 
 
+@pytest.mark.needs("touch")  # the page's buttons tapped
 def test_page_hygiene(browser, site, pictures):
     game = Game(browser, site)
     try:
@@ -409,12 +400,20 @@ def test_page_hygiene(browser, site, pictures):
                       " })()")
         # Full screen and back, by the page's own button. Headless Chromium's
         # full screen is only the page's state: its window does not change.
+        # Headless Firefox's takes its screen's size, and gives the page back
+        # its own a little after it has left full screen: the board is then
+        # placed where it was.
         check(page.evaluate("!document.getElementById('full-screen').hidden"), "no full-screen button")
+        placed = game.board_box()
         tap_button(game, "full-screen")
         page.wait_for("document.fullscreenElement === document.documentElement"
                       " && document.getElementById('full-screen').textContent === 'Leave full screen'")
         tap_button(game, "full-screen")
         page.wait_for("document.fullscreenElement === null")
+        deadline = time.monotonic() + 5
+        while game.board_box() != placed:
+            check(time.monotonic() < deadline, f"out of full screen the board is at {game.board_box()}, not {placed}")
+            time.sleep(0.05)
         locks = page.evaluate("orientationLocks")
         check(not locks, f"full screen locked the orientation: {locks}")
         game.mark(2, 2)
@@ -423,6 +422,7 @@ def test_page_hygiene(browser, site, pictures):
         game.close()
 
 
+@pytest.mark.needs("script_before_load", "console_messages")
 def test_no_2d_context(browser, site, pictures):
     game = Game(browser, site, before_load=["HTMLCanvasElement.prototype.getContext = () => null;"])
     try:
@@ -448,6 +448,7 @@ OLDER_MEDIA_QUERIES = """(() => {
   })()"""
 
 
+@pytest.mark.needs("script_before_load")
 def test_page_without_newer_interfaces(browser, site, pictures):
     # In an older engine the page still shows the board, plays, and follows
     # a change of the device pixel ratio. Chromium's emulated ratio fires no
@@ -471,86 +472,3 @@ def test_page_without_newer_interfaces(browser, site, pictures):
             check_exact_cross(game.picture(), pictures, 4, 4, "at 2 device pixels: ")
     finally:
         game.close()
-
-
-TESTS = [test_first_picture, test_won_game, test_esc_game, test_occupied_cell_and_two_character_key,
-         test_full_key_queue, test_press_and_release_in_one_task, test_press_beside_the_canvas,
-         test_game_by_touch_alone, test_offline_after_first_load, test_no_2d_context,
-         test_page_rests_while_waiting, test_page_hygiene, test_held_press_ended_without_its_release,
-         test_page_without_newer_interfaces,
-         *keyboard_test.TESTS, *accessibility_test.TESTS, *loading_test.TESTS, *screens_test.TESTS, *finger_test.TESTS, *deploy_test.TESTS]
-OWN_SERVER = (test_offline_after_first_load, *loading_test.TESTS, *deploy_test.TESTS)  # given the site's folder
-# What every engine must do: the first picture, presses and their crosses, an
-# Esc game, keys and the status, a whole game without errors, the page at
-# rest; touch where the driver gives real touch events.
-EVERY_ENGINE = [test_first_picture, test_esc_game, test_won_game, test_occupied_cell_and_two_character_key,
-                test_page_rests_while_waiting, test_held_press_ended_without_its_release, test_game_by_touch_alone,
-                finger_test.test_finger_takes_the_cell_where_it_lifts, finger_test.test_more_fingers_take_nothing,
-                test_page_without_newer_interfaces, *keyboard_test.TESTS,
-                accessibility_test.test_words_in_the_browsers_language, *loading_test.TESTS, *deploy_test.TESTS]
-NEEDS_TOUCH = (test_game_by_touch_alone, finger_test.test_finger_takes_the_cell_where_it_lifts,
-               finger_test.test_more_fingers_take_nothing, finger_test.test_finger_at_the_board_edges)
-NEEDS_SCRIPT_BEFORE_LOAD = (test_page_without_newer_interfaces, loading_test.test_content_security_policy)
-NEEDS_LANGUAGE = (accessibility_test.test_words_in_the_browsers_language,)
-ENGINES = {"chromium": (devtools.Browser, devtools.Page, TESTS),
-           "firefox": (bidi.Browser, bidi.Page, EVERY_ENGINE),
-           "webkit": (webdriver.Browser, webdriver.Page, EVERY_ENGINE)}
-CLIENT_ERRORS = (TestFailure, devtools.DevToolsError, bidi.BidiError, webdriver.WebDriverError)
-
-
-def chosen_tests(engine, page_class, tests, names):
-    """The engine's tests that its driver can run, or those of them named
-    (TEST, or ENGINE:TEST)."""
-    runnable = [t for t in tests if (page_class.can_touch or t not in NEEDS_TOUCH)
-                and (page_class.can_script_before_load or t not in NEEDS_SCRIPT_BEFORE_LOAD)
-                and (page_class.can_choose_language or t not in NEEDS_LANGUAGE)]
-    if not names:
-        return runnable
-    return [t for t in runnable if t.__name__ in names or f"{engine}:{t.__name__}" in names]
-
-
-def main():
-    if len(sys.argv) < 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    site_dir, results = sys.argv[1:3]
-    names = sys.argv[3:]
-    engines = os.environ.get("FIVE_WEB_ENGINES", "chromium firefox webkit").split()
-    pictures = Pictures(results)
-    site = Site(site_dir)
-    passed, failed = 0, []
-    try:
-        for engine in engines:
-            browser_class, page_class, tests = ENGINES[engine]
-            chosen = chosen_tests(engine, page_class, tests, names)
-            if not chosen:
-                continue
-            started = time.monotonic()
-            browser = browser_class()  # one browser for all of the engine's tests
-            print(f"{engine}: started in {time.monotonic() - started:.1f} s", flush=True)
-            try:
-                for test in chosen:
-                    name = f"{engine}:{test.__name__}"
-                    started = time.monotonic()
-                    try:
-                        test(browser, site_dir if test in OWN_SERVER else site, pictures)
-                        passed += 1
-                        print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
-                    except CLIENT_ERRORS as failure:
-                        failed.append(name)
-                        print(f"FAIL {name}: {failure}", flush=True)
-                    except Exception:
-                        failed.append(name)
-                        print(f"FAIL {name}:\n{traceback.format_exc()}", flush=True)
-            finally:
-                browser.close()
-    finally:
-        site.stop()
-    if failed:
-        print(f"failed: {' '.join(failed)}")
-    print(f"web: {passed} passed, {len(failed)} failed")
-    return 1 if failed or not passed else 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())

@@ -132,14 +132,22 @@ class Browser:
 
 
 class Page:
-    can_touch = False        # WebKitGTK turns touch actions into mouse events
-    can_read_errors = False  # only through listeners put in once the page has loaded
-    can_script_before_load = False  # classic WebDriver runs no script before a page loads
+    # What the tests may need that this client cannot give (conftest.py's
+    # NEEDS), and why. The page's errors it reads only through listeners put
+    # in once the page has loaded.
+    cannot = {
+        "touch": "WebKitGTK turns a touch action into mouse events",
+        "script_before_load": "classic WebDriver runs no script before a page loads",
+        "browser_language": "MiniBrowser takes its languages from the system",
+        "console_messages": "classic WebDriver does not read the page's log",
+        "accessibility_tree": "classic WebDriver has no command that gives it",
+        "emulated_screen": "no device pixel ratio but the display's, which is 1, and no screen but Xvfb's",
+        "screenshot": "this client takes none (the screens' tests read Chromium's, from DevTools)",
+    }
     # Its window in Xvfb, with no window manager, never has the system's
     # focus: the page's focus moves, but :focus never matches, so no ring
     # is drawn.
     shows_focus = False
-    can_choose_language = False  # MiniBrowser takes its languages from the system
 
     def __init__(self, browser):
         self.browser = browser

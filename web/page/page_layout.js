@@ -17,13 +17,14 @@ const PageLayout = (() => {
 
   // The board's size in device pixels within a room of this many.
   function boardSize(roomWidth, roomHeight, ratio) {
-    const fit = Math.max(0, Math.min(roomWidth / BoardView.Width, roomHeight / BoardView.Height));
+    const {Width, Height} = BoardGeometry;
+    const fit = Math.max(0, Math.min(roomWidth / Width, roomHeight / Height));
     let scale = fit;
     if (fit >= 1) {
       const whole = Math.floor(fit);
       if (ratio < 2 || whole >= WholeFactorShareKept * fit) scale = whole;
     }
-    return [Math.max(1, Math.floor(BoardView.Width * scale)), Math.max(1, Math.floor(BoardView.Height * scale))];
+    return [Math.max(1, Math.floor(Width * scale)), Math.max(1, Math.floor(Height * scale))];
   }
 
   // The fewest CSS pixels that make a whole number of device pixels: places

@@ -1,23 +1,10 @@
 # The web site: the program as fiveinarow.js and fiveinarow.wasm beside the
-# page, its icons, the web app manifest and the service worker, all in
-# <build>/site. Included from the root CMakeLists after the fiveinarow target.
+# page (web/page), its icons, the web app manifest and the service worker, all
+# in <build>/site. Included from the root CMakeLists after the fiveinarow
+# target and the backend's platform/web/program.cmake.
 set(five_site ${CMAKE_BINARY_DIR}/site)
-set_property(TARGET fiveinarow APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page_wait.js)
+set(five_page ${PROJECT_SOURCE_DIR}/web/page)
 set_target_properties(fiveinarow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${five_site} SUFFIX .js)
-# What the page asks the rules when the game is over.
-target_sources(fiveinarow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/board_has_five.cpp)
-target_link_options(fiveinarow PRIVATE
-  # The game waits by polling on the browser's thread: Asyncify lets each
-  # poll give the browser its turn and resume where it stopped.
-  -sASYNCIFY=1
-  -sASYNCIFY_IMPORTS=WaitForPageEvent
-  --js-library ${CMAKE_CURRENT_LIST_DIR}/page_wait.js
-  -sEXIT_RUNTIME=1      # exit(N) tells the page N (Module.onExit)
-  -sENVIRONMENT=web
-  -sINITIAL_MEMORY=16MB
-  -sFILESYSTEM=0        # only standard output and error, which the page shows
-  -sINCOMING_MODULE_JS_API=print,printErr,instantiateWasm,onRuntimeInitialized,onExit,onAbort
-)
 
 # The icon is drawn by the project's own tool, built apart by the build
 # machine's compiler, as it runs here and not in the browser.
@@ -57,20 +44,25 @@ add_custom_command(OUTPUT ${five_screenshots}
 # and allows in its Content-Security-Policy the one style it holds, by its
 # SHA-256.
 include(${CMAKE_CURRENT_LIST_DIR}/sha256_base64.cmake)
-file(READ ${CMAKE_CURRENT_LIST_DIR}/index.html five_page_source)
+file(READ ${five_page}/index.html five_page_source)
 if(NOT five_page_source MATCHES "<style>(.*)</style>")
   message(FATAL_ERROR "index.html has no <style>")
 endif()
 string(SHA256 five_style_hex "${CMAKE_MATCH_1}")
 sha256_base64(${five_style_hex} five_style_base64)
 set(STYLE_HASH "sha256-${five_style_base64}")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${five_site}/index.html @ONLY)
+configure_file(${five_page}/index.html ${five_site}/index.html @ONLY)
 add_custom_command(OUTPUT ${five_site}/manifest.webmanifest
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/manifest.webmanifest ${five_site}/manifest.webmanifest
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/manifest.webmanifest VERBATIM)
-# The page's own scripts, in the order they run, as the one page.js.
-set(five_page_scripts page_words.js board_view.js page_layout.js board_cells.js finger.js panel.js)
-list(TRANSFORM five_page_scripts PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+# The page's own scripts, in the order they run, as the one page.js: first
+# the board's geometry, which the build writes in from the program's sources.
+include(${CMAKE_CURRENT_LIST_DIR}/board_geometry.cmake)
+five_board_geometry(${five_page}/board_geometry.js.in ${CMAKE_CURRENT_BINARY_DIR}/board_geometry.js)
+set(five_page_scripts page_words.js board_view.js page_layout.js board_cells.js finger.js
+  page_status.js game_outcome.js program.js page_start.js key_buttons.js full_screen.js offline_play.js)
+list(TRANSFORM five_page_scripts PREPEND ${five_page}/)
+list(PREPEND five_page_scripts ${CMAKE_CURRENT_BINARY_DIR}/board_geometry.js)
 add_custom_command(OUTPUT ${five_site}/page.js
   COMMAND ${CMAKE_COMMAND} "-DFILES=${five_page_scripts}" -DOUTPUT=${five_site}/page.js
     -P ${CMAKE_CURRENT_LIST_DIR}/join_scripts.cmake

@@ -10,11 +10,13 @@
 // picture as shown (BoardView.lit): the page keeps no rules of its own.
 
 const BoardCells = (() => {
-  const Size = 20;
-  const CellWidth = 32;
-  const CellHeight = 24;
+  const {Size, CellWidth, CellHeight} = BoardGeometry;
+  // From a cell's corner: its centre, and the top of its ellipse, whose
+  // radii are a pixel short of half the cell (DrawNought).
+  const CentreX = Math.floor(CellWidth / 2);
+  const CentreY = Math.floor(CellHeight / 2);
+  const EllipseTop = 1;
   const PageRows = 5;  // what PgUp and PgDn move
-  const Columns = 'ABCDEFGHIJKLMNOPQRST';
   const words = PageWords.words;
 
   const grid = document.getElementById('cells');
@@ -28,11 +30,13 @@ const BoardCells = (() => {
       const row = document.createElement('div');
       row.setAttribute('role', 'row');
       row.style.top = `${(j - 1) * 100 / Size}%`;
+      row.style.height = `${100 / Size}%`;
       const inRow = [];
       for (let i = 1; i <= Size; ++i) {
         const cell = document.createElement('div');
         cell.setAttribute('role', 'gridcell');
         cell.style.left = `${(i - 1) * 100 / Size}%`;
+        cell.style.width = `${100 / Size}%`;
         cell.tabIndex = -1;
         cell.dataset.cell = `${i} ${j}`;
         row.appendChild(cell);
@@ -46,16 +50,17 @@ const BoardCells = (() => {
     said = marksNow();
   }
 
-  function nameOf(i, j) { return `${Columns[i - 1]}${j}`; }
+  // Columns by letter from A, rows by number from 1: J10 is the centre.
+  function nameOf(i, j) { return `${String.fromCharCode(64 + i)}${j}`; }
 
   // What the board shows in a cell. A cross always passes through the cell's
   // centre, which no ellipse does; an ellipse always lights the pixel under
   // the middle of the cell's top edge, which no cross does, nor any mark of
   // another cell.
   function marksAt(i, j) {
-    const left = (i - 1) * CellWidth;
+    const x = (i - 1) * CellWidth + CentreX;
     const top = (j - 1) * CellHeight;
-    return {cross: BoardView.lit(left + 16, top + 12), nought: BoardView.lit(left + 16, top + 1)};
+    return {cross: BoardView.lit(x, top + CentreY), nought: BoardView.lit(x, top + EllipseTop)};
   }
 
   function shownAs({cross, nought}) {
@@ -113,7 +118,7 @@ const BoardCells = (() => {
 
   // As a click at the cell's centre, where the game reads its cell.
   function take(i, j) {
-    if (Module._TakeClickAt) Module._TakeClickAt((i - 1) * CellWidth + 16, (j - 1) * CellHeight + 12);
+    if (Module._TakeClickAt) Module._TakeClickAt((i - 1) * CellWidth + CentreX, (j - 1) * CellHeight + CentreY);
   }
 
   // The marks as last said, to tell what a turn changed.

@@ -8,8 +8,7 @@
 // gesture of more than one finger.
 
 const Finger = (() => {
-  const CellWidth = 32;
-  const CellHeight = 24;
+  const {Width, Height, CellWidth, CellHeight} = BoardGeometry;
   // The magnifier shows 3 x 3 cells, each picture pixel as Zoom x Zoom of its
   // buffer, at Size CSS pixels per picture pixel.
   const Zoom = 4;
@@ -29,7 +28,7 @@ const Finger = (() => {
   // board; the same cell as the game takes for a press there.
   function cellAt(clientX, clientY) {
     const [x, y] = BoardView.pointAt(clientX, clientY);
-    if (x < 0 || x >= BoardView.Width || y < 0 || y >= BoardView.Height) return null;
+    if (x < 0 || x >= Width || y < 0 || y >= Height) return null;
     return [Math.floor(x / CellWidth) + 1, Math.floor(y / CellHeight) + 1];
   }
 
@@ -48,8 +47,8 @@ const Finger = (() => {
     const top = (j - 2) * CellHeight;
     const x0 = Math.max(0, left);
     const y0 = Math.max(0, top);
-    const x1 = Math.min(BoardView.Width, left + 3 * CellWidth + 1);
-    const y1 = Math.min(BoardView.Height, top + 3 * CellHeight + 1);
+    const x1 = Math.min(Width, left + 3 * CellWidth + 1);
+    const y1 = Math.min(Height, top + 3 * CellHeight + 1);
     context.drawImage(BoardView.pictureCanvas, x0, y0, x1 - x0, y1 - y0,
                       (x0 - left) * Zoom, (y0 - top) * Zoom, (x1 - x0) * Zoom, (y1 - y0) * Zoom);
     context.strokeStyle = '#ffd000';

@@ -1,5 +1,5 @@
 'use strict';
-// The board as the page shows it. The game's 640 x 480 picture is kept here
+// The board as the page shows it. The game's picture is kept here
 // exactly as drawn; the canvas shows it enlarged, its drawing buffer as large
 // as its box in device pixels, so that the browser never scales it again.
 // The board fills the buffer from its top left corner; the page may make the
@@ -11,8 +11,7 @@
 // picture is scaled down smoothly, as its lines cannot all be kept.
 
 const BoardView = (() => {
-  const Width = 640;
-  const Height = 480;
+  const {Width, Height} = BoardGeometry;
   let canvas = null;
   let context = null;
   // The picture as drawn: as RGBA bytes, and as a canvas for the browser to
@@ -112,8 +111,6 @@ const BoardView = (() => {
   }
 
   return {
-    Width,
-    Height,
     // The picture as the game drew it, as a canvas (for the page's marker).
     get pictureCanvas() { return pictureCanvasNow(); },
     // Settled once the game's first picture is on the board.
