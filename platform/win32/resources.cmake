@@ -17,16 +17,7 @@ set_property(SOURCE ${five_rc} APPEND PROPERTY OBJECT_DEPENDS
 # the build machine: in a cross build it is built apart, by the build
 # machine's compiler.
 if(CMAKE_CROSSCOMPILING)
-  include(ExternalProject)
-  set(five_host_tools ${CMAKE_BINARY_DIR}/host-tools)
-  set(five_make_icon ${five_host_tools}/tools/icon/make_icon${CMAKE_HOST_EXECUTABLE_SUFFIX})
-  ExternalProject_Add(host_tools
-    SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/host-tools
-    BINARY_DIR ${five_host_tools}
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DFIVE_WERROR=${FIVE_WERROR}
-    BUILD_ALWAYS TRUE  # its own build tells when the tool's sources changed
-    BUILD_BYPRODUCTS ${five_make_icon}
-    INSTALL_COMMAND "")
+  include(${PROJECT_SOURCE_DIR}/cmake/host_tools.cmake)
   set(five_make_icon_depends host_tools ${five_make_icon})
 else()
   add_subdirectory(${PROJECT_SOURCE_DIR}/tools/icon ${CMAKE_BINARY_DIR}/tools/icon)

@@ -6,19 +6,9 @@ set(five_site ${CMAKE_BINARY_DIR}/site)
 set(five_page ${PROJECT_SOURCE_DIR}/web/page)
 set_target_properties(fiveinarow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${five_site} SUFFIX .js)
 
-# The icon is drawn by the project's own tool, built apart by the build
-# machine's compiler, as it runs here and not in the browser.
-include(ExternalProject)
-set(five_host_tools ${CMAKE_BINARY_DIR}/host-tools)
-set(five_make_icon ${five_host_tools}/tools/icon/make_icon)
-set(five_make_screenshot ${five_host_tools}/tools/screenshot/make_screenshot)
-ExternalProject_Add(host_tools
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/host-tools
-  BINARY_DIR ${five_host_tools}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DFIVE_WERROR=${FIVE_WERROR}
-  BUILD_ALWAYS TRUE
-  BUILD_BYPRODUCTS ${five_make_icon} ${five_make_screenshot}
-  INSTALL_COMMAND "")
+# The icon and the screenshots are drawn by the project's own tools, which
+# run here and not in the browser.
+include(${PROJECT_SOURCE_DIR}/cmake/host_tools.cmake)
 set(five_icons ${five_site}/favicon.ico ${five_site}/icon.svg ${five_site}/icon-192.png ${five_site}/icon-256.png
   ${five_site}/icon-512.png ${five_site}/icon-maskable-512.png)
 add_custom_command(OUTPUT ${five_icons}
