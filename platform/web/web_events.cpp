@@ -35,7 +35,7 @@ struct PicturePoint {
 
 // A button going down or up where the page says, woken game and all. A
 // release of a button pressed beside the canvas changes nothing.
-void TakeButton(int32_t bit, bool down, const PicturePoint& at) {
+void HandInButton(int32_t bit, bool down, const PicturePoint& at) {
   if (bit == 0) {
     OnCursorMoved(at.x, at.y);
     return;
@@ -67,12 +67,12 @@ int32_t ButtonBit(unsigned short button) {
 // Only a press on the canvas counts; its release and the moves while it is
 // held count anywhere, as the page gets them until the last button is up.
 EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* event, void*) {
-  TakeButton(ButtonBit(event->button), true, PicturePoint(event->clientX, event->clientY));
+  HandInButton(ButtonBit(event->button), true, PicturePoint(event->clientX, event->clientY));
   return EM_TRUE;  // no text selection or dragging of the picture
 }
 
 EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* event, void*) {
-  TakeButton(ButtonBit(event->button), false, PicturePoint(event->clientX, event->clientY));
+  HandInButton(ButtonBit(event->button), false, PicturePoint(event->clientX, event->clientY));
   return EM_FALSE;
 }
 
@@ -182,7 +182,7 @@ void ListenToInput() {
 // A click at this picture pixel, press and release together, in one batch,
 // as a press: a finger lifted on the board (finger.js), which takes the cell
 // where it lifts, or a cell taken from the board's grid (board_cells.js).
-extern "C" EMSCRIPTEN_KEEPALIVE void TakeClickAt(int x, int y) {
+extern "C" EMSCRIPTEN_KEEPALIVE void OnClickAt(int x, int y) {
   if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return;
   OnButtonPress(ButtonLeft, x, y);
   OnButtonRelease(ButtonLeft, x, y);

@@ -2,7 +2,7 @@
 // The board for a keyboard and a screen reader: a grid of its 20 x 20 cells
 // laid over the canvas (the ARIA grid pattern), one stop of the Tab order.
 // In it the arrows, Home, End, PgUp and PgDn choose a cell, and Enter or
-// Space takes it as a click at its centre does (TakeClickAt in
+// Space takes it as a click at its centre does (OnClickAt in
 // web_events.cpp), so the game refuses an occupied cell as it refuses a
 // click there; every other key (Esc among them) is the game's. Each cell is
 // named by where it is and what the board shows there, and after each turn
@@ -118,7 +118,7 @@ const BoardCells = (() => {
 
   // As a click at the cell's centre, where the game reads its cell.
   function take(i, j) {
-    if (Module._TakeClickAt) Module._TakeClickAt((i - 1) * CellWidth + CentreX, (j - 1) * CellHeight + CentreY);
+    if (Module._OnClickAt) Module._OnClickAt((i - 1) * CellWidth + CentreX, (j - 1) * CellHeight + CentreY);
   }
 
   // The marks as last said, to tell what a turn changed.

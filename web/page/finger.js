@@ -3,7 +3,7 @@
 // fingertip, out from under it, shows the cell it will take, enlarged with
 // its neighbours and outlined (the page's own marker, over the canvas: the
 // game's picture stays as drawn). The cell is taken where the finger lifts:
-// the game gets that point's press and release (TakeClickAt in
+// the game gets that point's press and release (OnClickAt in
 // web_events.cpp). Lifted off the board it takes nothing, and so does a
 // gesture of more than one finger.
 
@@ -139,9 +139,9 @@ const Finger = (() => {
       const touch = followed(event);
       if (touch) {
         hide();
-        if (type === 'touchend' && gesture.takes && Module._TakeClickAt) {
+        if (type === 'touchend' && gesture.takes && Module._OnClickAt) {
           const [x, y] = BoardView.pointAt(touch.clientX, touch.clientY);
-          Module._TakeClickAt(x, y);
+          Module._OnClickAt(x, y);
         }
         gesture.takes = false;
       }
