@@ -1,7 +1,7 @@
 #pragma once
 // The graphics window and its input, as the game sees them: BGI-style drawing
 // calls on one 640 x 480, 16-colour window, and polled mouse and keyboard state.
-// The window service takes in events on its own thread; every call here returns
+// The polls take in the window's events as they look; every call here returns
 // at once except ReadKeyChar, which waits for a character.
 #include <cstdint>
 

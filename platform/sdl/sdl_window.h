@@ -5,5 +5,5 @@
 // The window system has gone (its X server or Wayland compositor ended):
 // writes one line on standard error and ends the program at once with status
 // 1. While the window opens, the line is the one of a window that could not
-// be opened. Window's thread.
+// be opened.
 [[noreturn]] void EndOnLostDisplay();

@@ -22,7 +22,6 @@ double GdkScaleDpi() {
 }
 
 // The window's size in points and its surface's in pixels, as last noted.
-// Window's thread.
 int Points[2] = {1, 1};
 int Pixels[2] = {1, 1};
 

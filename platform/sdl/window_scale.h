@@ -29,5 +29,5 @@ int32_t OpeningFactor();
 // The window's surface is now width x height pixels (PixelsToDraw).
 void NoteSurfaceSize(SDL_Window* window, int width, int height);
 // A position (or a size) in the window's points, as pixels of its surface,
-// where the picture stands (PictureInWindow). Window's thread.
+// where the picture stands (PictureInWindow).
 void PointsToSurfacePixels(int& x, int& y);

@@ -8,8 +8,7 @@
 namespace {
 
 // The X window and connection whose pointer is read, once ReadPointerFromX11
-// has switched to them, and whether its button events are read too. Window
-// thread only.
+// has switched to them, and whether its button events are read too.
 Display* XDisplay = nullptr;
 ::Window XWindow = 0;
 bool XButtons = false;
@@ -87,8 +86,8 @@ bool ReadPointerFromX11(SDL_Window* window) {
   // as well, beside whatever SDL asked for.
   XSelectInput(XDisplay, XWindow, attributes.your_event_mask | ButtonMotionMask);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  // SDL's own grab while a button is held is taken and let go on this thread,
-  // behind the real input: a press beside the window just after a click in it
+  // SDL's own grab while a button is held is taken and let go as SDL takes in
+  // its events, behind the real input: a press beside the window just after a click in it
   // could still come to the window, on the edge, and its release go
   // elsewhere. X's grab from a press ends with the last release, in order.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");

@@ -298,8 +298,8 @@ TEST_F(WindowTest, EndsAtOnceWithStatus0WhenClosedOrTerminated) {
 
 TEST_F(WindowTest, ReturningFromMainEndsCleanlyWithTheWindowStillOpen) {
   // As the game ends: it waits for a key, then returns from main at once,
-  // while the window's thread may still be queueing characters (under
-  // ThreadSanitizer this shows whether it writes to what is being torn down).
+  // while more keys still come to the open window (under AddressSanitizer
+  // this shows whether anything is used once it has been torn down).
   probe_->Write("keys 1\nquit\n");
   for (int i = 0; i < 20; ++i) {
     window_->TapKey("a");

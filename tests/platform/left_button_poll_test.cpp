@@ -22,7 +22,7 @@ class LeftButtonPoll : public ::testing::Test {
   void TearDown() override { ResetInputState(); }
 };
 
-// --- scripts: facts from the window's thread and the game's polls, in order ---
+// --- scripts: facts from the window's events and the game's polls, in order ---
 
 enum class Do { Batch, Press, Release, Held, Cursor, Poll, PollRests, Mouse };
 
