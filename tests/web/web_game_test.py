@@ -191,9 +191,20 @@ def test_press_beside_the_canvas(browser, site, pictures):
         game.close()
 
 
-def tap_button(game, name):
-    x, y = game.page.evaluate(f"(() => {{ const b = document.getElementById('{name}').getBoundingClientRect();"
-                              " return [b.left + b.width / 2, b.top + b.height / 2]; })()")
+def tap_button(game, name, settled=False):
+    """Taps the button's centre. settled: once the button has stayed where it
+    is for a few reads, as a person taps where the page has settled."""
+    where = (f"(() => {{ const b = document.getElementById('{name}').getBoundingClientRect();"
+             " return [b.left + b.width / 2, b.top + b.height / 2]; })()")
+    x, y = game.page.evaluate(where)
+    if settled:
+        deadline, same = time.monotonic() + 5, 0
+        while same < 3:
+            check(time.monotonic() < deadline, f"the {name} button keeps moving")
+            time.sleep(0.1)
+            now = game.page.evaluate(where)
+            same = same + 1 if now == [x, y] else 0
+            x, y = now
     game.page.tap(x, y)
 
 
@@ -408,8 +419,19 @@ def test_page_hygiene(browser, site, pictures):
         tap_button(game, "full-screen")
         page.wait_for("document.fullscreenElement === document.documentElement"
                       " && document.getElementById('full-screen').textContent === 'Leave full screen'")
-        tap_button(game, "full-screen")
-        page.wait_for("document.fullscreenElement === null")
+        # Headless Firefox lays the page out anew at its screen's size once
+        # full screen has begun. On a loaded machine the exit failed to come
+        # now and then (2 runs of the web stage in 6 on two cores), as a tap
+        # aimed at the button before the new layout would: the tap waits
+        # until the button stays where it is.
+        tap_button(game, "full-screen", settled=True)
+        try:
+            page.wait_for("document.fullscreenElement === null")
+        except CLIENT_ERRORS as error:
+            seen = page.evaluate("(() => { const b = document.getElementById('full-screen').getBoundingClientRect();"
+                                 " return `button at ${b.left},${b.top}, page ${innerWidth}x${innerHeight},"
+                                 " screen ${screen.width}x${screen.height}`; })()")
+            raise TestFailure(f"full screen was not left by the button's tap ({seen}): {error}") from error
         deadline = time.monotonic() + 5
         while game.board_box() != placed:
             check(time.monotonic() < deadline, f"out of full screen the board is at {game.board_box()}, not {placed}")
